@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+
+#include <string>
+#include <vector>
+
+namespace deeper {
+
+class SceneObject;
+class Transform;
+class Scene;
+class FieldVisitor;
+class OperationVisitor;
+
+// Something attached to a scene object. Behaviours add hooks; host components
+// (colliders, lights, renderers) are components too.
+class Component : public Handled {
+public:
+    Component() = default;
+    // A copy belongs to no object until it is added to one.
+    Component(const Component& other) : Handled(other) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    virtual const char* typeName() const = 0;
+    // Names every configurable field once (loading, cloning, inspecting).
+    virtual void visitFields(FieldVisitor&) {}
+    // Names every operation that data may bind to (button clicks).
+    virtual void visitOperations(OperationVisitor&) {}
+
+    SceneObject& object() const { return *object_; }
+    bool attached() const { return object_ != nullptr; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const std::string& name() const;
+    bool compareTag(const std::string& tag) const;
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+private:
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+};
+
+} // namespace deeper

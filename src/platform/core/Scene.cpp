@@ -1,0 +1,301 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Guard.h"
+
+#include <algorithm>
+
+namespace deeper {
+namespace {
+
+std::string where(const Behaviour& b, const char* hook) {
+    return b.name() + "/" + b.typeName() + "." + hook;
+}
+
+} // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    // Every object gets its disabled and destroyed hooks, roots first.
+    while (!roots_.empty()) destroyNow(*roots_.back());
+    if (active_ == this) active_ = nullptr;
+}
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& created = *object;
+    created.sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(object));
+    if (parent) {
+        created.transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&created.transform_);
+        created.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&created);
+    }
+    return created;
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    const size_t slash = name.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view first = name.substr(0, slash);
+        for (SceneObject* root : roots_) {
+            if (root->name != first || !root->activeInHierarchy()) continue;
+            SceneObject* found = root->findChild(name.substr(slash + 1));
+            if (found && found->activeInHierarchy()) return found;
+        }
+        return nullptr;
+    }
+    struct Walk {
+        static SceneObject* run(SceneObject& o, std::string_view n) {
+            if (!o.activeInHierarchy()) return nullptr;
+            if (o.name == n) return &o;
+            for (Transform* child : o.transform().children()) {
+                if (SceneObject* found = run(child->object(), n)) return found;
+            }
+            return nullptr;
+        }
+    };
+    for (SceneObject* root : roots_) {
+        if (SceneObject* found = Walk::run(*root, name)) return found;
+    }
+    return nullptr;
+}
+
+void Scene::destroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    object.markDestroyPending();
+    pendingDestroy_.emplace_back(&object);
+}
+
+void Scene::destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        destroy(component.object());
+        return;
+    }
+    pendingComponentDestroy_.emplace_back(&component);
+}
+
+void Scene::destroyImmediate(SceneObject& object) {
+    destroyNow(object);
+}
+
+Scene::ActivationBatch::~ActivationBatch() {
+    if (--scene_.batchDepth_ > 0) return;
+    std::vector<SceneObject*> batched;
+    batched.swap(scene_.batched_);
+    for (SceneObject* root : batched) {
+        Ref<SceneObject> alive(root);
+        if (alive) scene_.refreshTree(*root);
+    }
+}
+
+void Scene::refreshTree(SceneObject& root) {
+    if (batchDepth_ > 0) {
+        if (std::find(batched_.begin(), batched_.end(), &root) == batched_.end()) batched_.push_back(&root);
+        return;
+    }
+    // Hooks may add components or children; walk by index and re-read sizes.
+    Ref<SceneObject> alive(root);
+    for (size_t i = 0; alive && i < root.components_.size(); ++i) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(root.components_[i].get())) refreshBehaviour(*behaviour);
+    }
+    for (size_t i = 0; alive && i < root.transform_.children_.size(); ++i) {
+        SceneObject& child = root.transform_.children_[i]->object();
+        const bool now = child.activeSelf_ && root.activeInHierarchy_;
+        if (now != child.activeInHierarchy_) {
+            child.activeInHierarchy_ = now;
+            refreshTree(child);
+        } else if (now) {
+            refreshTree(child); // a batch may hold behaviours not woken yet
+        }
+    }
+}
+
+void Scene::refreshBehaviour(Behaviour& b) {
+    if (batchDepth_ > 0) {
+        SceneObject* o = &b.object();
+        if (std::find(batched_.begin(), batched_.end(), o) == batched_.end()) batched_.push_back(o);
+        return;
+    }
+    if (b.destroyed_) return;
+    SceneObject& object = b.object();
+    if (object.activeInHierarchy_ && !b.awakened_) {
+        b.awakened_ = true;
+        guarded(where(b, "awake"), [&] { b.awake(); });
+    }
+    const bool shouldBeLive = b.enabled_ && b.awakened_ && object.activeInHierarchy_ && !b.destroyed_;
+    if (shouldBeLive && !b.live_) {
+        enterLive(b);
+    } else if (!shouldBeLive && b.live_) {
+        leaveLive(b);
+        // Deactivation ends the object's sequences; disabling the behaviour does not.
+        if (!object.activeInHierarchy_) sequences_.stopAll(b);
+    } else if (!object.activeInHierarchy_) {
+        sequences_.stopAll(b);
+    }
+}
+
+void Scene::enterLive(Behaviour& b) {
+    b.live_ = true;
+    if (b.wantsUpdate_ && b.updateSlot_ < 0) {
+        b.updateSlot_ = static_cast<int>(updates_.size());
+        updates_.push_back(&b);
+    }
+    if (!b.started_ && std::find(pendingStarts_.begin(), pendingStarts_.end(), &b) == pendingStarts_.end()) {
+        pendingStarts_.push_back(&b);
+    }
+    guarded(where(b, "onEnable"), [&] { b.onEnable(); });
+}
+
+void Scene::leaveLive(Behaviour& b) {
+    b.live_ = false;
+    guarded(where(b, "onDisable"), [&] { b.onDisable(); });
+}
+
+void Scene::forget(Behaviour& b) {
+    if (b.updateSlot_ >= 0 && static_cast<size_t>(b.updateSlot_) < updates_.size() &&
+        updates_[static_cast<size_t>(b.updateSlot_)] == &b) {
+        updates_[static_cast<size_t>(b.updateSlot_)] = nullptr;
+        updatesDirty_ = true;
+    }
+    b.updateSlot_ = -1;
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &b, static_cast<Behaviour*>(nullptr));
+    sequences_.stopAll(b);
+}
+
+void Scene::runStarts() {
+    // Starts may start further behaviours; those run in this same phase.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Behaviour* b = pendingStarts_[i];
+        if (!b || b->started_ || !b->live_) continue;
+        b->started_ = true;
+        guarded(where(*b, "start"), [&] { b->start(); });
+    }
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                        [](Behaviour* b) { return !b || b->started_; }),
+                         pendingStarts_.end());
+}
+
+void Scene::runUpdates() {
+    const size_t count = updates_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = updates_[i];
+        if (!b || !b->live_ || !b->started_) continue;
+        guarded(where(*b, "update"), [&] { b->update(); });
+        if (!b->wantsUpdate_ && updates_[i] == b) {
+            updates_[i] = nullptr;
+            b->updateSlot_ = -1;
+            updatesDirty_ = true;
+        }
+    }
+    compactUpdates();
+}
+
+void Scene::compactUpdates() {
+    if (!updatesDirty_) return;
+    updatesDirty_ = false;
+    size_t out = 0;
+    for (Behaviour* b : updates_) {
+        if (!b) continue;
+        b->updateSlot_ = static_cast<int>(out);
+        updates_[out++] = b;
+    }
+    updates_.resize(out);
+}
+
+void Scene::flushDestroys() {
+    // onDestroy hooks may destroy more; keep going until nothing is pending.
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(pendingComponentDestroy_);
+        for (const auto& c : components) {
+            if (Component* alive = c.get()) destroyComponentNow(*alive);
+        }
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(pendingDestroy_);
+        // A parent destroyed earlier in this list took its children with it.
+        for (const auto& o : objects) {
+            if (SceneObject* alive = o.get()) destroyNow(*alive);
+        }
+    }
+    compactUpdates();
+}
+
+void Scene::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform_.children_) collectTree(child->object(), out);
+}
+
+void Scene::destroyNow(SceneObject& object) {
+    std::vector<SceneObject*> tree;
+    collectTree(object, tree);
+    for (SceneObject* o : tree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || b->destroyed_) continue;
+            if (b->live_) leaveLive(*b);
+            b->destroyed_ = true;
+            if (b->awakened_) guarded(where(*b, "onDestroy"), [&] { b->onDestroy(); });
+            forget(*b);
+        }
+    }
+    if (object.transform_.parent_) {
+        object.transform_.detachFromParent();
+    } else {
+        unlinkFromRoots(object);
+    }
+    batched_.erase(std::remove_if(batched_.begin(), batched_.end(),
+                                  [&](SceneObject* o) { return std::find(tree.begin(), tree.end(), o) != tree.end(); }),
+                   batched_.end());
+    // Children are released before parents so that no transform outlives its parent's list.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        const size_t slot = o->sceneSlot_;
+        std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
+        if (slot + 1 != objects_.size()) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->sceneSlot_ = slot;
+        }
+        objects_.pop_back();
+        owned->transform_.children_.clear();
+        owned.reset();
+    }
+}
+
+void Scene::destroyComponentNow(Component& component) {
+    SceneObject& object = component.object();
+    auto& list = object.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it == list.end()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->live_) leaveLive(*b);
+        b->destroyed_ = true;
+        if (b->awakened_) guarded(where(*b, "onDestroy"), [&] { b->onDestroy(); });
+        forget(*b);
+    }
+    // The hooks above may have changed the list.
+    it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::unlinkFromRoots(SceneObject& object) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+}
+
+void Scene::applicationQuit() {
+    std::vector<Behaviour*> live;
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (b && b->live_) live.push_back(b);
+        }
+    }
+    for (Behaviour* b : live) guarded(where(*b, "onApplicationQuit"), [&] { b->onApplicationQuit(); });
+}
+
+} // namespace deeper

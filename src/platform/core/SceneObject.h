@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace deeper {
+
+class Behaviour;
+
+// A node of the scene: name, tag, layer, active flag, a transform and components.
+// It is active in the hierarchy when its own flag and every ancestor's are set.
+class SceneObject final : public Handled {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Fires enabled/disabled hooks on every behaviour whose state changes.
+    void setActive(bool active);
+    bool compareTag(const std::string& t) const { return tag == t; }
+    // Set once Scene::destroy was called; the object goes at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
+
+    // Takes ownership; runs creation and enabled hooks if the object is active.
+    Component& addComponent(std::unique_ptr<Component> component);
+    template <class T>
+    T& addComponent() {
+        return static_cast<T&>(addComponent(std::make_unique<T>()));
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* getComponent() const {
+        if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform_);
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void getComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        }
+    }
+    // On this object or its descendants, depth first.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+
+    SceneObject* parent() const;
+    SceneObject* findChild(std::string_view path) const;
+
+private:
+    friend class Scene;
+    friend class Transform;
+    void refreshActiveInHierarchy();
+    void markDestroyPending();
+
+    Scene* scene_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    size_t sceneSlot_ = 0; // place in the scene's object list
+};
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* own = getComponent<T>()) return own;
+    for (Transform* child : transform_.children()) {
+        if (T* found = child->object().getComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    struct Walk {
+        static void run(const SceneObject& o, bool inactive, std::vector<T*>& list) {
+            if (!inactive && !o.activeInHierarchy()) return;
+            o.getComponents<T>(list);
+            for (Transform* child : o.transform().children()) run(child->object(), inactive, list);
+        }
+    };
+    Walk::run(*this, includeInactive, out);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent()) {
+        if (T* found = o->getComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
+    return object_->getComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::getComponentInParent() const {
+    return object_->getComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::getComponentsInChildren(bool includeInactive) const {
+    return object_->getComponentsInChildren<T>(includeInactive);
+}
+
+} // namespace deeper

@@ -1,0 +1,150 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace deeper {
+
+Mat4 Transform::localToWorld() const {
+    Mat4 local = glm::translate(Mat4{1.0f}, localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4{1.0f}, localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(Quat world) {
+    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+Vec3 Transform::forward() const { return rotation() * kForward; }
+Vec3 Transform::right() const { return rotation() * kRight; }
+Vec3 Transform::up() const { return rotation() * kUp; }
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    return unrotated / localScale_;
+}
+
+Vec3 Transform::transformDirection(Vec3 local) const { return rotation() * local; }
+
+Vec3 Transform::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+void Transform::rotate(Vec3 eulerDegreesLocal) { localRotation_ = localRotation_ * eulerDegrees(eulerDegreesLocal); }
+
+void Transform::detachFromParent() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_ = nullptr;
+    }
+}
+
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (Transform* t = newParent; t; t = t->parent_) {
+        if (t == this) throw GameError("cannot parent \"" + object().name + "\" under its own descendant");
+    }
+    const Vec3 worldPosition = position();
+    const Quat worldRotation = rotation();
+    const Vec3 worldScale = lossyScale();
+    SceneObject& self = object();
+    if (parent_) {
+        detachFromParent();
+    } else {
+        self.scene().unlinkFromRoots(self);
+    }
+    parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(this);
+    } else {
+        self.scene().addRoot(self);
+    }
+    if (worldPositionStays) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3{1.0f};
+        localScale_ = worldScale / parentScale;
+    }
+    self.refreshActiveInHierarchy();
+}
+
+Transform& Transform::child(size_t index) const {
+    if (index >= children_.size()) {
+        throw IndexError("child " + std::to_string(index) + " of \"" + object().name + "\" does not exist");
+    }
+    return *children_[index];
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : at->children_) {
+            if (c->object().name == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(at);
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+size_t Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::visitFields(FieldVisitor& v) {
+    v.visit("position", localPosition_);
+    Vec3 euler = toEulerDegrees(localRotation_);
+    const Vec3 before = euler;
+    v.visit("rotation", euler);
+    // Only a changed value is written back, so reading never disturbs a rotation.
+    if (euler != before) localRotation_ = eulerDegrees(euler);
+    v.visit("scale", localScale_);
+}
+
+} // namespace deeper

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/math/MathTypes.h"
+
+#include <string_view>
+#include <vector>
+
+namespace deeper {
+
+class SceneObject;
+
+// Position, rotation and scale relative to the parent, and the place in the tree.
+// World values are derived from the chain of parents when asked for.
+class Transform final : public Component {
+public:
+    const char* typeName() const override { return "Transform"; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat r) { localRotation_ = r; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+    void setEulerAngles(Vec3 degrees) { setRotation(eulerDegrees(degrees)); }
+    Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = eulerDegrees(degrees); }
+
+    Vec3 forward() const;
+    Vec3 right() const;
+    Vec3 up() const;
+
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const;
+    Vec3 inverseTransformDirection(Vec3 world) const;
+
+    void translate(Vec3 world) { setPosition(position() + world); }
+    void rotate(Vec3 eulerDegreesLocal);
+
+    Transform* parent() const { return parent_; }
+    // Reparent; with worldPositionStays the world pose is kept, else the local one.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    Transform& child(size_t index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // A direct child by name, or a path of names separated by "/".
+    Transform* find(std::string_view path) const;
+    Transform& root();
+    bool isChildOf(const Transform& ancestor) const;
+    size_t siblingIndex() const;
+
+    void visitFields(FieldVisitor& v) override;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    void detachFromParent();
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+} // namespace deeper
