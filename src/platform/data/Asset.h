@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace deeper {
+
+// Something loaded from a file and shared by everything that names its path:
+// clips, textures, materials, text assets, prefabs.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    const std::string& path() const { return path_; }
+
+private:
+    friend class Assets;
+    std::string path_;
+};
+
+// The untyped part of an asset field, so that loaders can set it by path.
+class AssetRefBase {
+public:
+    virtual ~AssetRefBase() = default;
+    const std::string& path() const { return path_; }
+    // Binds the reference to the asset at path (loaded once, then shared).
+    virtual void load(const std::string& path) = 0;
+    // Binds to an asset made in code (generated meshes, materials of tests).
+    void setShared(std::shared_ptr<Asset> asset, std::string path = {}) {
+        asset_ = std::move(asset);
+        path_ = std::move(path);
+    }
+    bool isSet() const { return asset_ != nullptr; }
+    void reset() {
+        asset_.reset();
+        path_.clear();
+    }
+
+protected:
+    std::string path_;
+    std::shared_ptr<Asset> asset_;
+};
+
+} // namespace deeper

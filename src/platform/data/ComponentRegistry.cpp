@@ -1,0 +1,25 @@
+#include "platform/data/ComponentRegistry.h"
+
+#include <map>
+
+namespace deeper {
+namespace {
+
+std::map<std::string, ComponentType, std::less<>>& types() {
+    static std::map<std::string, ComponentType, std::less<>> registry;
+    return registry;
+}
+
+} // namespace
+
+void ComponentRegistry::add(ComponentType type) {
+    std::string key = type.name;
+    types()[key] = std::move(type);
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) {
+    auto it = types().find(name);
+    return it == types().end() ? nullptr : &it->second;
+}
+
+} // namespace deeper
