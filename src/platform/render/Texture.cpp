@@ -1,0 +1,63 @@
+#include "platform/render/Texture.h"
+
+#include "platform/core/Errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stb_image.h>
+
+namespace deeper {
+namespace {
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+} // namespace
+
+Texture::Texture(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0) {}
+
+void Texture::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+}
+
+Color Texture::getPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::fill(Color c) {
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) setPixel(x, y, c);
+    }
+}
+
+void Texture::setPixels(std::vector<uint8_t> rgba) {
+    if (rgba.size() != pixels_.size()) throw GameError("texture pixels do not match its size");
+    pixels_ = std::move(rgba);
+    apply();
+}
+
+std::shared_ptr<Texture> Texture::loadAsset(const std::filesystem::path& file) {
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) throw DataError(file.string() + ": not a readable picture");
+    auto texture = std::make_shared<Texture>(w, h);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    std::memcpy(rgba.data(), data, rgba.size());
+    stbi_image_free(data);
+    texture->setPixels(std::move(rgba));
+    return texture;
+}
+
+} // namespace deeper

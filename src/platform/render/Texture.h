@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/data/Asset.h"
+#include "platform/math/MathTypes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace deeper {
+
+// An RGBA8 picture kept on the CPU side and uploaded by the renderer when its
+// version changes. The minimap writes it pixel by pixel with point filtering.
+class Texture final : public Asset {
+public:
+    enum class Filter { Point, Bilinear };
+
+    Texture(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Filter filter = Filter::Bilinear;
+    bool repeat = false;
+
+    // (0, 0) is the lower-left pixel.
+    void setPixel(int x, int y, Color color);
+    Color getPixel(int x, int y) const;
+    void fill(Color color);
+    // Rows from the bottom, 4 bytes per pixel.
+    void setPixels(std::vector<uint8_t> rgba);
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Marks the pixels for upload (after setPixel calls).
+    void apply() { ++version_; }
+    uint32_t version() const { return version_; }
+
+    // PNG (or any stb_image format) from a file.
+    static std::shared_ptr<Texture> loadAsset(const std::filesystem::path& file);
+
+    // The renderer's own handle; nothing else touches these.
+    mutable uint32_t gpuHandle = 0;
+    mutable uint32_t gpuVersion = 0;
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    uint32_t version_ = 1;
+};
+
+} // namespace deeper
