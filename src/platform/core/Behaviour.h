@@ -29,6 +29,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // For loaders: the flag of a behaviour not yet added to an object.
+    void setEnabledBeforeAttach(bool enabled) { enabled_ = enabled; }
     // Enabled, awake and on an object active in the hierarchy.
     bool isActiveAndEnabled() const { return live_; }
 

@@ -12,6 +12,7 @@ class Transform;
 class Scene;
 class FieldVisitor;
 class OperationVisitor;
+struct ComponentType;
 
 // Something attached to a scene object. Behaviours add hooks; host components
 // (colliders, lights, renderers) are components too.
@@ -19,7 +20,7 @@ class Component : public Handled {
 public:
     Component() = default;
     // A copy belongs to no object until it is added to one.
-    Component(const Component& other) : Handled(other) {}
+    Component(const Component& other) : Handled(other), componentType(other.componentType) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -44,6 +45,10 @@ public:
     T* getComponentInParent() const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+    // How the registry makes and clones this type; set by the loader and by
+    // Instantiate so that copies need no look-up by name.
+    const ComponentType* componentType = nullptr;
 
 private:
     friend class SceneObject;

@@ -84,18 +84,38 @@ void Scene::destroyImmediate(SceneObject& object) {
 }
 
 Scene::ActivationBatch::~ActivationBatch() {
+    if (discard_) scene_.discardBatch_ = true;
     if (--scene_.batchDepth_ > 0) return;
     std::vector<SceneObject*> batched;
     batched.swap(scene_.batched_);
-    for (SceneObject* root : batched) {
-        Ref<SceneObject> alive(root);
-        if (alive) scene_.refreshTree(*root);
+    for (SceneObject* o : batched) o->inBatch_ = false;
+    if (scene_.discardBatch_) {
+        scene_.discardBatch_ = false;
+        return;
     }
+    std::vector<Ref<SceneObject>> tops;
+    for (SceneObject* o : batched) {
+        // A parent that is itself batched wakes the whole subtree at once.
+        bool covered = false;
+        for (SceneObject* p = o->parent(); p && !covered; p = p->parent()) covered = p->inBatchMark_;
+        if (!covered) tops.emplace_back(o);
+    }
+    for (SceneObject* o : batched) o->inBatchMark_ = false;
+    for (const auto& top : tops) {
+        if (SceneObject* alive = top.get()) scene_.refreshTree(*alive);
+    }
+}
+
+void Scene::addToBatch(SceneObject& object) {
+    if (object.inBatch_) return;
+    object.inBatch_ = true;
+    object.inBatchMark_ = true;
+    batched_.push_back(&object);
 }
 
 void Scene::refreshTree(SceneObject& root) {
     if (batchDepth_ > 0) {
-        if (std::find(batched_.begin(), batched_.end(), &root) == batched_.end()) batched_.push_back(&root);
+        addToBatch(root);
         return;
     }
     // Hooks may add components or children; walk by index and re-read sizes.
@@ -117,8 +137,7 @@ void Scene::refreshTree(SceneObject& root) {
 
 void Scene::refreshBehaviour(Behaviour& b) {
     if (batchDepth_ > 0) {
-        SceneObject* o = &b.object();
-        if (std::find(batched_.begin(), batched_.end(), o) == batched_.end()) batched_.push_back(o);
+        addToBatch(b.object());
         return;
     }
     if (b.destroyed_) return;
@@ -249,9 +268,10 @@ void Scene::destroyNow(SceneObject& object) {
     } else {
         unlinkFromRoots(object);
     }
-    batched_.erase(std::remove_if(batched_.begin(), batched_.end(),
-                                  [&](SceneObject* o) { return std::find(tree.begin(), tree.end(), o) != tree.end(); }),
-                   batched_.end());
+    if (batchDepth_ > 0) {
+        batched_.erase(std::remove_if(batched_.begin(), batched_.end(), [](SceneObject* o) { return o->destroyPending_; }),
+                       batched_.end());
+    }
     // Children are released before parents so that no transform outlives its parent's list.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         SceneObject* o = *it;

@@ -59,11 +59,14 @@ public:
     public:
         explicit ActivationBatch(Scene& scene) : scene_(scene) { ++scene_.batchDepth_; }
         ~ActivationBatch();
+        // Leaves what was built asleep (a load that failed halfway).
+        void discard() { discard_ = true; }
         ActivationBatch(const ActivationBatch&) = delete;
         ActivationBatch& operator=(const ActivationBatch&) = delete;
 
     private:
         Scene& scene_;
+        bool discard_ = false;
     };
 
     // The scene the frame loop runs; statics of the game look things up here.
@@ -76,6 +79,7 @@ private:
     friend class Transform;
 
     void refreshTree(SceneObject& root);
+    void addToBatch(SceneObject& object);
     void refreshBehaviour(Behaviour& behaviour);
     void enterLive(Behaviour& behaviour);
     void leaveLive(Behaviour& behaviour);
@@ -98,6 +102,7 @@ private:
     SequenceRunner sequences_;
     int batchDepth_ = 0;
     bool updatesDirty_ = false;
+    bool discardBatch_ = false;
     bool tearingDown_ = false;
     static inline Scene* active_ = nullptr;
 };

@@ -85,6 +85,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     size_t sceneSlot_ = 0; // place in the scene's object list
+    bool inBatch_ = false;
+    bool inBatchMark_ = false;
 };
 
 template <class T>

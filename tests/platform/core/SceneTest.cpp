@@ -1,0 +1,188 @@
+#include "Recorder.h"
+
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+#include <gtest/gtest.h>
+
+namespace deeper {
+namespace {
+
+using testing::Recorder;
+using Journal = std::vector<std::string>;
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::reset();
+        Scene::setActive(&scene);
+    }
+    void frames(int n) { loop.runFixed(n); }
+
+    Journal journal; // outlives the scene, whose teardown still writes to it
+    Scene scene;
+    FrameLoop loop{FrameHooks{}};
+};
+
+TEST_F(SceneFixture, HooksRunInLifecycleOrder) {
+    SceneObject& o = scene.create("a");
+    o.addComponent(std::make_unique<Recorder>(&journal, "a"));
+    EXPECT_EQ(journal, (Journal{"a:awake", "a:enable"}));
+    frames(2);
+    scene.destroy(o);
+    EXPECT_EQ(journal.back(), "a:update") << "destroying waits for the end of the frame";
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"a:awake", "a:enable", "a:start", "a:update", "a:update", "a:update", "a:disable",
+                                "a:destroy"}));
+}
+
+TEST_F(SceneFixture, FailureInOneHookIsLoggedAndOthersStillRun) {
+    LogCapture log;
+    auto& bad = static_cast<Recorder&>(scene.create("bad").addComponent(std::make_unique<Recorder>(&journal, "bad")));
+    bad.failInUpdate = true;
+    scene.create("good").addComponent(std::make_unique<Recorder>(&journal, "good"));
+    frames(1);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("bad/Recorder.update: boom"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "good:update"), 1);
+    frames(1);
+    EXPECT_EQ(log.errorCount(), 2) << "a failure ends the step, not the behaviour";
+}
+
+TEST_F(SceneFixture, RefsReadNoneAfterDestroy) {
+    SceneObject& parent = scene.create("parent");
+    SceneObject& child = scene.create("child", &parent);
+    auto& component = child.addComponent<Recorder>();
+    Ref<SceneObject> parentRef(parent);
+    Ref<SceneObject> childRef(child);
+    Ref<Recorder> componentRef(component);
+    Ref<Behaviour> baseRef(componentRef);
+
+    scene.destroy(parent);
+    EXPECT_TRUE(childRef) << "still alive until the end of the frame";
+    frames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_FALSE(baseRef);
+    EXPECT_EQ(componentRef.get(), nullptr);
+    EXPECT_THROW(componentRef->enabled(), MissingReferenceError);
+    EXPECT_THROW((void)childRef->name, MissingReferenceError);
+    // A new object may reuse the slot; old handles must not see it.
+    SceneObject& reused = scene.create("reused");
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(Ref<SceneObject>(reused)->name, "reused");
+}
+
+TEST_F(SceneFixture, DestroyingAComponentLeavesTheObject) {
+    SceneObject& o = scene.create("o");
+    auto& r = o.addComponent<Recorder>();
+    Ref<Recorder> ref(r);
+    scene.destroy(r);
+    frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Ref<SceneObject>(o));
+    EXPECT_TRUE(o.components().empty());
+}
+
+TEST_F(SceneFixture, ActiveInHierarchyDrivesEnableAndDisable) {
+    SceneObject& root = scene.create("root");
+    SceneObject& mid = scene.create("mid", &root);
+    SceneObject& leaf = scene.create("leaf", &mid);
+    leaf.addComponent(std::make_unique<Recorder>(&journal, "leaf"));
+    journal.clear();
+
+    mid.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_TRUE(leaf.activeSelf());
+    root.setActive(false);
+    mid.setActive(true); // still hidden by root
+    EXPECT_EQ(journal, (Journal{"leaf:disable"}));
+    root.setActive(true);
+    EXPECT_EQ(journal, (Journal{"leaf:disable", "leaf:enable"}));
+    frames(1);
+    EXPECT_EQ(journal.back(), "leaf:update");
+}
+
+TEST_F(SceneFixture, AwakeWaitsForTheObjectToBeActive) {
+    SceneObject& o = scene.create("o");
+    o.setActive(false);
+    auto& r = static_cast<Recorder&>(o.addComponent(std::make_unique<Recorder>(&journal, "o")));
+    EXPECT_TRUE(journal.empty());
+    r.setEnabled(false);
+    o.setActive(true);
+    EXPECT_EQ(journal, (Journal{"o:awake"})) << "awake runs for a disabled behaviour, enable does not";
+    frames(1);
+    EXPECT_EQ(journal.size(), 1u);
+    r.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"o:awake", "o:enable", "o:start", "o:update"}));
+}
+
+class Spawner : public Behaviour {
+public:
+    const char* typeName() const override { return "Spawner"; }
+    void update() override {
+        if (spawned) return;
+        spawned = true;
+        object().scene().create("spawned").addComponent(std::make_unique<Recorder>(journal, "spawned"));
+    }
+    Journal* journal = nullptr;
+    bool spawned = false;
+};
+
+TEST_F(SceneFixture, BehaviourCreatedInUpdateStartsNextFrame) {
+    auto& spawner = scene.create("spawner").addComponent<Spawner>();
+    spawner.journal = &journal;
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"spawned:awake", "spawned:enable"}));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"spawned:awake", "spawned:enable", "spawned:start", "spawned:update"}));
+}
+
+class Quiet : public Behaviour {
+public:
+    const char* typeName() const override { return "Quiet"; }
+};
+
+TEST_F(SceneFixture, FindsActiveObjectsByNameAndPath) {
+    SceneObject& map = scene.create("Map");
+    SceneObject& room = scene.create("Room", &map);
+    SceneObject& lamp = scene.create("Lamp", &room);
+    lamp.addComponent<Quiet>();
+    EXPECT_EQ(scene.find("Lamp"), &lamp);
+    EXPECT_EQ(scene.find("Map/Room/Lamp"), &lamp);
+    EXPECT_EQ(map.findChild("Room/Lamp"), &lamp);
+    EXPECT_EQ(map.getComponentInChildren<Quiet>(), lamp.getComponent<Quiet>());
+    room.setActive(false);
+    EXPECT_EQ(scene.find("Lamp"), nullptr);
+    EXPECT_EQ(map.getComponentInChildren<Quiet>(), nullptr);
+    EXPECT_NE(map.getComponentInChildren<Quiet>(true), nullptr);
+    EXPECT_EQ(map.findChild("Room/Lamp"), &lamp) << "paths below an object see inactive children";
+}
+
+TEST_F(SceneFixture, PhysicsStepsFollowOwedTime) {
+    int steps = 0;
+    FrameLoop counting{FrameHooks{nullptr, [&](float dt) {
+                                      EXPECT_FLOAT_EQ(dt, 0.02f);
+                                      ++steps;
+                                  },
+                                  nullptr, nullptr, nullptr}};
+    counting.runFixed(60, 1.0f / 60.0f);
+    EXPECT_EQ(steps, 50);
+    EXPECT_NEAR(Time::time(), 1.0f, 1e-4f);
+    EXPECT_EQ(Time::frameCount(), 60);
+}
+
+TEST_F(SceneFixture, SceneTeardownRunsDestroyHooks) {
+    {
+        Scene local;
+        local.create("x").addComponent(std::make_unique<Recorder>(&journal, "x"));
+    }
+    EXPECT_EQ(journal, (Journal{"x:awake", "x:enable", "x:disable", "x:destroy"}));
+}
+
+} // namespace
+} // namespace deeper
