@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/math/MathTypes.h"
+
+#include <GLES3/gl3.h>
+#include <string>
+#include <unordered_map>
+
+namespace deeper {
+
+// A linked GLSL ES 3.00 program with its uniform locations looked up once.
+class GlProgram {
+public:
+    // Raises GameError with the compiler's log when a stage fails.
+    GlProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    void use() const { glUseProgram(program_); }
+    GLint location(const char* uniform);
+    void set(const char* uniform, int value) { glUniform1i(location(uniform), value); }
+    void set(const char* uniform, float value) { glUniform1f(location(uniform), value); }
+    void set(const char* uniform, Vec2 value) { glUniform2f(location(uniform), value.x, value.y); }
+    void set(const char* uniform, Vec3 value) { glUniform3f(location(uniform), value.x, value.y, value.z); }
+    void set(const char* uniform, Vec4 value) { glUniform4f(location(uniform), value.x, value.y, value.z, value.w); }
+    void set(const char* uniform, const Mat4& value);
+
+private:
+    std::string name_;
+    GLuint program_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+} // namespace deeper

@@ -1,0 +1,66 @@
+#include "platform/render/Image.h"
+
+#include "platform/core/Errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace deeper {
+
+Color Image::pixel(int x, int y) const {
+    if (empty()) return Colors::clear;
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+float Image::meanBrightness(int x0, int y0, int x1, int y1) const {
+    x0 = std::clamp(x0, 0, width);
+    x1 = std::clamp(x1, 0, width);
+    y0 = std::clamp(y0, 0, height);
+    y1 = std::clamp(y1, 0, height);
+    double sum = 0.0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            Color c = pixel(x, y);
+            sum += (c.r + c.g + c.b) / 3.0;
+            ++count;
+        }
+    }
+    return count ? static_cast<float>(sum / count) : 0.0f;
+}
+
+void Image::writePng(const std::filesystem::path& file) const {
+    if (empty()) throw GameError(file.string() + ": nothing to write, the picture is empty");
+    const size_t stride = static_cast<size_t>(width) * 4u;
+    std::vector<uint8_t> flipped(rgba.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * stride], &rgba[static_cast<size_t>(y) * stride], stride);
+    }
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
+        throw GameError(file.string() + ": the picture could not be written");
+    }
+}
+
+Image Image::readPng(const std::filesystem::path& file) {
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) throw DataError(file.string() + ": not a readable picture");
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    stbi_image_free(data);
+    return image;
+}
+
+} // namespace deeper

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/math/MathTypes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace deeper {
+
+// RGBA8 pixels read back from the renderer. Row 0 is the bottom row, as on the
+// screen the renderer draws to (and as UiDrawList counts pixels).
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Clamped to the picture; (0, 0) is the lower-left pixel.
+    Color pixel(int x, int y) const;
+    // Mean brightness (0..1) of the rectangle [x0, x1) × [y0, y1), clamped to the picture.
+    float meanBrightness(int x0, int y0, int x1, int y1) const;
+
+    // Writes a PNG (top row first, as image viewers expect); raises GameError
+    // when the file cannot be written.
+    void writePng(const std::filesystem::path& file) const;
+    static Image readPng(const std::filesystem::path& file);
+};
+
+} // namespace deeper

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/data/Asset.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace deeper {
+
+class RenderFeature;
+
+// The render pipeline's settings asset: the fraction of the screen resolution at
+// which the 3D view is drawn, the multisample count, and the render features
+// whose passes run on every camera (the game's full-screen effect is one).
+class RenderPipelineSettings final : public Asset {
+public:
+    RenderPipelineSettings();
+    ~RenderPipelineSettings() override;
+
+    float renderScale() const { return renderScale_; }
+    // Kept within 0.1..2 so a bad setting can never ask for an empty or huge target.
+    void setRenderScale(float scale);
+    // 0 or 1 draw without multisampling; 2 and 4 (up to 8) as asked, capped by the GPU.
+    int msaaSampleCount() const { return msaaSampleCount_; }
+    void setMsaaSampleCount(int samples);
+
+    const std::vector<std::shared_ptr<RenderFeature>>& rendererFeatures() const { return features_; }
+    // Calls the feature's create() once, as the pipeline sets it up.
+    void addFeature(std::shared_ptr<RenderFeature> feature);
+    void clearFeatures() { features_.clear(); }
+
+    // {"renderScale": 0.5, "msaaSampleCount": 4,
+    //  "rendererFeatures": [{"type": "<registered name>", "fields": {...}}]}
+    static std::shared_ptr<RenderPipelineSettings> loadAsset(const std::filesystem::path& file);
+
+private:
+    float renderScale_ = 1.0f;
+    int msaaSampleCount_ = 0;
+    std::vector<std::shared_ptr<RenderFeature>> features_;
+};
+
+} // namespace deeper
