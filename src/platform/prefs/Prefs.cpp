@@ -1,0 +1,151 @@
+#include "platform/prefs/Prefs.h"
+
+#include "platform/core/Log.h"
+#include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/PrefsCodec.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace deeper {
+namespace {
+
+struct Store {
+    std::filesystem::path file;
+    PrefsEntries entries;
+    bool loaded = false;
+    bool writeFailing = false; // logged once until a write succeeds again
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void moveAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+}
+
+void readFile(Store& s) {
+    s.entries.clear();
+    s.loaded = true;
+    if (s.file.empty()) {
+        Log::error("prefs: no home folder is known; settings will not be kept after this run");
+        return;
+    }
+    std::ifstream in(s.file, std::ios::binary);
+    if (!in) {
+        std::error_code error;
+        if (std::filesystem::exists(s.file, error)) {
+            Log::error("prefs: " + s.file.string() + " cannot be read; using the defaults");
+        } else {
+            Log::info("prefs: no preferences file at " + s.file.string() + " yet; using the defaults");
+        }
+        return;
+    }
+    // Read at most one byte past the limit: a huge file is rejected, not swallowed.
+    std::string bytes(PrefsCodec::kMaxFileBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    std::string reason;
+    if (auto entries = PrefsCodec::decode(bytes, reason)) {
+        s.entries = std::move(*entries);
+        return;
+    }
+    moveAside(s.file);
+    Log::error("prefs: " + s.file.string() + ": " + reason + "; using the defaults (the old file is kept as .corrupt)");
+}
+
+Store& loaded() {
+    Store& s = store();
+    if (!s.loaded) {
+        if (s.file.empty()) s.file = Prefs::defaultFile();
+        readFile(s);
+    }
+    return s;
+}
+
+void persist(Store& s) {
+    if (s.file.empty()) return;
+    try {
+        AtomicFile::write(s.file, PrefsCodec::encode(s.entries));
+        s.writeFailing = false;
+    } catch (const std::exception& e) {
+        if (!s.writeFailing) Log::error(std::string("prefs: ") + e.what() + "; the change is kept for this run only");
+        s.writeFailing = true;
+    }
+}
+
+void set(const std::string& key, PrefsValue value) {
+    Store& s = loaded();
+    auto it = s.entries.find(key);
+    // Rewriting an unchanged value costs a disk flush and gains nothing (unless the
+    // last write failed and the file may be behind).
+    if (it != s.entries.end() && it->second == value && !s.writeFailing) return;
+    s.entries[key] = value;
+    persist(s);
+}
+
+} // namespace
+
+int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) {
+    const Store& s = loaded();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return defaultValue;
+    const auto* value = std::get_if<int32_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    const Store& s = loaded();
+    auto it = s.entries.find(key);
+    if (it == s.entries.end()) return defaultValue;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int32_t value) { set(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { set(key, value); }
+
+bool Prefs::HasKey(const std::string& key) { return loaded().entries.count(key) > 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+    Store& s = loaded();
+    if (s.entries.erase(key) > 0) persist(s);
+}
+
+void Prefs::DeleteAll() {
+    Store& s = loaded();
+    s.entries.clear();
+    persist(s);
+}
+
+void Prefs::setFile(std::filesystem::path file) {
+    Store& s = store();
+    s.file = std::move(file);
+    s.writeFailing = false;
+    readFile(s);
+}
+
+const std::filesystem::path& Prefs::file() { return loaded().file; }
+
+std::filesystem::path Prefs::defaultFile() {
+    // The base folder spec allows only absolute paths here; anything else is ignored.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (config && *config && std::filesystem::path(config).is_absolute()) {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        return {};
+    }
+    return base / "deeper" / "prefs.txt";
+}
+
+} // namespace deeper
