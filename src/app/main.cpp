@@ -1,1 +1,23 @@
-int main() { return 0; }
+// deeper: the game's executable. The command line only; App does the rest.
+#include "app/App.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    deeper::AppOptions options;
+    CLI::App cli{"DEEPER - a survival horror game in a facility that goes ever deeper"};
+    cli.add_flag("--headless", options.headless, "Run without a window or sound: a simulated demo");
+    cli.add_option("--frames", options.frames, "Frames to run, then exit")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Seed of the random source (for reproducible runs)");
+    cli.add_option("--scene", options.scene, "Scene number to start in")->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", options.level, "Level (difficulty) to generate, from 0")->check(CLI::NonNegativeNumber);
+    cli.add_option("--prefs", options.prefsFile, "Preferences file to use instead of the user's");
+    cli.add_option("--data", options.dataDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
+    cli.add_flag("--map", options.printMap, "Print the layout of a level (see --seed, --level) and exit");
+    cli.add_flag("--json", options.mapJson, "With --map: print JSON for tools");
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (with --frames)");
+    cli.add_flag("--debug-draw", options.debugDraw, "Draw debug lines (colliders, rays, routes)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+    CLI11_PARSE(cli, argc, argv);
+    return deeper::App(std::move(options)).run();
+}

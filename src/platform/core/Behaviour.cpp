@@ -18,6 +18,7 @@ SequenceHandle Behaviour::startSequence(std::string name, Sequence sequence) {
     if (!object().activeInHierarchy()) {
         throw GameError("sequence \"" + name + "\" cannot start: \"" + object().name + "\" is inactive");
     }
+    sequencesStarted_ = true;
     return scene().sequences().start(*this, std::move(name), std::move(sequence));
 }
 

@@ -8,8 +8,15 @@
 namespace deeper {
 namespace {
 
-std::string where(const Behaviour& b, const char* hook) {
-    return b.name() + "/" + b.typeName() + "." + hook;
+// The log line names the object, the type and the hook; it is built only when a
+// hook fails, since hooks run by the tens of thousands when a level is placed.
+template <class F>
+void runHook(Behaviour& b, const char* hook, F&& step) {
+    try {
+        step();
+    } catch (...) {
+        logFailure(b.name() + "/" + b.typeName() + "." + hook, std::current_exception());
+    }
 }
 
 } // namespace
@@ -144,7 +151,7 @@ void Scene::refreshBehaviour(Behaviour& b) {
     SceneObject& object = b.object();
     if (object.activeInHierarchy_ && !b.awakened_) {
         b.awakened_ = true;
-        guarded(where(b, "awake"), [&] { b.awake(); });
+        runHook(b, "awake", [&] { b.awake(); });
     }
     const bool shouldBeLive = b.enabled_ && b.awakened_ && object.activeInHierarchy_ && !b.destroyed_;
     if (shouldBeLive && !b.live_) {
@@ -152,8 +159,8 @@ void Scene::refreshBehaviour(Behaviour& b) {
     } else if (!shouldBeLive && b.live_) {
         leaveLive(b);
         // Deactivation ends the object's sequences; disabling the behaviour does not.
-        if (!object.activeInHierarchy_) sequences_.stopAll(b);
-    } else if (!object.activeInHierarchy_) {
+        if (!object.activeInHierarchy_ && b.sequencesStarted_) sequences_.stopAll(b);
+    } else if (!object.activeInHierarchy_ && b.sequencesStarted_) {
         sequences_.stopAll(b);
     }
 }
@@ -164,15 +171,16 @@ void Scene::enterLive(Behaviour& b) {
         b.updateSlot_ = static_cast<int>(updates_.size());
         updates_.push_back(&b);
     }
-    if (!b.started_ && std::find(pendingStarts_.begin(), pendingStarts_.end(), &b) == pendingStarts_.end()) {
+    if (!b.started_ && b.startSlot_ < 0) {
+        b.startSlot_ = static_cast<int>(pendingStarts_.size());
         pendingStarts_.push_back(&b);
     }
-    guarded(where(b, "onEnable"), [&] { b.onEnable(); });
+    runHook(b, "onEnable", [&] { b.onEnable(); });
 }
 
 void Scene::leaveLive(Behaviour& b) {
     b.live_ = false;
-    guarded(where(b, "onDisable"), [&] { b.onDisable(); });
+    runHook(b, "onDisable", [&] { b.onDisable(); });
 }
 
 void Scene::forget(Behaviour& b) {
@@ -182,8 +190,12 @@ void Scene::forget(Behaviour& b) {
         updatesDirty_ = true;
     }
     b.updateSlot_ = -1;
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &b, static_cast<Behaviour*>(nullptr));
-    sequences_.stopAll(b);
+    if (b.startSlot_ >= 0 && static_cast<size_t>(b.startSlot_) < pendingStarts_.size() &&
+        pendingStarts_[static_cast<size_t>(b.startSlot_)] == &b) {
+        pendingStarts_[static_cast<size_t>(b.startSlot_)] = nullptr;
+    }
+    b.startSlot_ = -1;
+    if (b.sequencesStarted_) sequences_.stopAll(b);
 }
 
 void Scene::runStarts() {
@@ -192,11 +204,20 @@ void Scene::runStarts() {
         Behaviour* b = pendingStarts_[i];
         if (!b || b->started_ || !b->live_) continue;
         b->started_ = true;
-        guarded(where(*b, "start"), [&] { b->start(); });
+        runHook(*b, "start", [&] { b->start(); });
     }
-    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                        [](Behaviour* b) { return !b || b->started_; }),
-                         pendingStarts_.end());
+    // Those that left before their start keep waiting for it.
+    size_t out = 0;
+    for (Behaviour* b : pendingStarts_) {
+        if (!b) continue;
+        if (b->started_) {
+            b->startSlot_ = -1;
+            continue;
+        }
+        b->startSlot_ = static_cast<int>(out);
+        pendingStarts_[out++] = b;
+    }
+    pendingStarts_.resize(out);
 }
 
 void Scene::runUpdates() {
@@ -204,7 +225,7 @@ void Scene::runUpdates() {
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = updates_[i];
         if (!b || !b->live_ || !b->started_) continue;
-        guarded(where(*b, "update"), [&] { b->update(); });
+        runHook(*b, "update", [&] { b->update(); });
         if (!b->wantsUpdate_ && updates_[i] == b) {
             updates_[i] = nullptr;
             b->updateSlot_ = -1;
@@ -259,7 +280,7 @@ void Scene::destroyNow(SceneObject& object) {
             if (!b || b->destroyed_) continue;
             if (b->live_) leaveLive(*b);
             b->destroyed_ = true;
-            if (b->awakened_) guarded(where(*b, "onDestroy"), [&] { b->onDestroy(); });
+            if (b->awakened_) runHook(*b, "onDestroy", [&] { b->onDestroy(); });
             forget(*b);
         }
     }
@@ -295,7 +316,7 @@ void Scene::destroyComponentNow(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         if (b->live_) leaveLive(*b);
         b->destroyed_ = true;
-        if (b->awakened_) guarded(where(*b, "onDestroy"), [&] { b->onDestroy(); });
+        if (b->awakened_) runHook(*b, "onDestroy", [&] { b->onDestroy(); });
         forget(*b);
     }
     // The hooks above may have changed the list.
@@ -304,6 +325,10 @@ void Scene::destroyComponentNow(Component& component) {
 }
 
 void Scene::unlinkFromRoots(SceneObject& object) {
+    if (!roots_.empty() && roots_.back() == &object) {
+        roots_.pop_back();
+        return;
+    }
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
 }
 
@@ -315,7 +340,7 @@ void Scene::applicationQuit() {
             if (b && b->live_) live.push_back(b);
         }
     }
-    for (Behaviour* b : live) guarded(where(*b, "onApplicationQuit"), [&] { b->onApplicationQuit(); });
+    for (Behaviour* b : live) runHook(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
 }
 
 } // namespace deeper

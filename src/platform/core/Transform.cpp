@@ -28,10 +28,19 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 void Transform::setRotation(Quat world) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    touch();
+}
+
+void Transform::touch() { stampSubtree(++stampCounter_); }
+
+void Transform::stampSubtree(uint64_t stamp) {
+    worldStamp_ = stamp;
+    for (Transform* child : children_) child->stampSubtree(stamp);
 }
 
 Vec3 Transform::forward() const { return rotation() * kForward; }
@@ -53,7 +62,7 @@ Vec3 Transform::transformDirection(Vec3 local) const { return rotation() * local
 
 Vec3 Transform::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
 
-void Transform::rotate(Vec3 eulerDegreesLocal) { localRotation_ = localRotation_ * eulerDegrees(eulerDegreesLocal); }
+void Transform::rotate(Vec3 eulerDegreesLocal) { setLocalRotation(localRotation_ * eulerDegrees(eulerDegreesLocal)); }
 
 void Transform::detachFromParent() {
     if (parent_) {
@@ -89,6 +98,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3{1.0f};
         localScale_ = worldScale / parentScale;
     }
+    touch();
     self.refreshActiveInHierarchy();
 }
 
@@ -138,6 +148,8 @@ size_t Transform::siblingIndex() const {
 }
 
 void Transform::visitFields(FieldVisitor& v) {
+    const Vec3 position = localPosition_;
+    const Vec3 scale = localScale_;
     v.visit("position", localPosition_);
     Vec3 euler = toEulerDegrees(localRotation_);
     const Vec3 before = euler;
@@ -145,6 +157,7 @@ void Transform::visitFields(FieldVisitor& v) {
     // Only a changed value is written back, so reading never disturbs a rotation.
     if (euler != before) localRotation_ = eulerDegrees(euler);
     v.visit("scale", localScale_);
+    if (euler != before || position != localPosition_ || scale != localScale_) touch();
 }
 
 } // namespace deeper

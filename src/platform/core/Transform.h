@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/MathTypes.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +20,18 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r;
+        touch();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -31,7 +41,7 @@ public:
     Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
     void setEulerAngles(Vec3 degrees) { setRotation(eulerDegrees(degrees)); }
     Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = eulerDegrees(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(eulerDegrees(degrees)); }
 
     Vec3 forward() const;
     Vec3 right() const;
@@ -61,16 +71,27 @@ public:
 
     void visitFields(FieldVisitor& v) override;
 
+    // Any change of the local pose or the parent, here or in an ancestor, gives
+    // the transform a newer stamp, so that a collider can tell that its world
+    // pose moved without recomputing it.
+    uint64_t worldStamp() const { return worldStamp_; }
+    // The newest stamp handed out; while it stays the same, no transform moved.
+    static uint64_t latestStamp() { return stampCounter_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
     void detachFromParent();
+    void touch();
+    void stampSubtree(uint64_t stamp);
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline uint64_t stampCounter_ = 0;
+    uint64_t worldStamp_ = ++stampCounter_;
 };
 
 } // namespace deeper

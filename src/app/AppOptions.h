@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace deeper {
+
+// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;             // headless: frames to run (-1: the demo's own length)
+    std::optional<uint32_t> seed; // without it the clock seeds the random source
+    int scene = 0;
+    int level = 0;
+    std::string prefsFile;
+    std::string dataDir = "data";
+    bool printMap = false;
+    bool mapJson = false;
+    std::string screenshot;
+    bool debugDraw = false;
+    bool fullscreen = false;
+};
+
+} // namespace deeper

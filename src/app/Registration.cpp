@@ -1,0 +1,7 @@
+#include "app/Registration.h"
+
+namespace deeper {
+
+void registerAllTypes() {}
+
+} // namespace deeper

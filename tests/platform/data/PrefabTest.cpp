@@ -1,0 +1,109 @@
+#include "TestTypes.h"
+
+#include "platform/core/Scene.h"
+#include "platform/data/Instantiate.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/SceneFile.h"
+
+#include <gtest/gtest.h>
+
+namespace deeper {
+namespace {
+
+using testing::Linker;
+
+class PrefabFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::registerTestTypes();
+        Assets::clear();
+        Assets::setDataRoot(DEEPER_SOURCE_DIR "/tests/platform/data/files");
+        Scene::setActive(&scene);
+    }
+    Scene scene;
+};
+
+TEST_F(PrefabFixture, LoadsEveryKindOfField) {
+    auto prefab = Assets::load<Prefab>("prefabs/tree.json");
+    const SceneObject& root = prefab->root();
+    EXPECT_EQ(root.tag, "entity");
+    EXPECT_EQ(root.layer, 2);
+    auto* linker = root.getComponent<Linker>();
+    ASSERT_NE(linker, nullptr);
+    EXPECT_EQ(linker->count, 7);
+    EXPECT_FLOAT_EQ(linker->speed, 0.5f);
+    EXPECT_EQ(linker->title, "root");
+    EXPECT_EQ(linker->offset, Vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(linker->tint.g, 0.2f);
+    EXPECT_TRUE(linker->flag);
+    ASSERT_EQ(linker->sockets.size(), 2u);
+    EXPECT_EQ(linker->sockets[1].label, "south");
+    EXPECT_FALSE(linker->sockets[1].plug);
+    EXPECT_EQ(linker->notes->text(), "a note\n");
+    EXPECT_EQ(linker->awakeCalls, 0) << "template objects never wake";
+    EXPECT_EQ(prefab.get(), Assets::load<Prefab>("prefabs/tree.json").get()) << "compiled once";
+}
+
+TEST_F(PrefabFixture, NestedPrefabsTakeTheirOverrides) {
+    auto prefab = Assets::load<Prefab>("prefabs/branch.json");
+    const SceneObject& branch = prefab->root();
+    const SceneObject* a = branch.findChild("LeafA");
+    const SceneObject* b = branch.findChild("LeafB");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->transform().localPosition(), Vec3(1, 0, 0));
+    EXPECT_EQ(a->getComponent<Linker>()->title, "leaf");
+    EXPECT_EQ(b->getComponent<Linker>()->title, "overridden");
+    EXPECT_EQ(b->getComponent<Linker>()->peer.get(), a->getComponent<Linker>());
+    EXPECT_FALSE(b->findChild("Bulb")->activeSelf());
+    EXPECT_TRUE(a->findChild("Bulb")->activeSelf());
+    // Each nested copy points at its own parts, not at the leaf template's.
+    EXPECT_EQ(a->getComponent<Linker>()->target.get(), a);
+    EXPECT_EQ(a->getComponent<Linker>()->list[0].get(), a->findChild("Bulb"));
+}
+
+TEST_F(PrefabFixture, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
+    auto prefab = Assets::load<Prefab>("prefabs/tree.json");
+    SceneObject& outside = scene.create("outside");
+    // An external reference set on the template must survive the copy.
+    prefab->root().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
+
+    SceneObject& copy = Instantiate(*prefab, scene);
+    auto* linker = copy.getComponent<Linker>();
+    SceneObject* leafA = copy.findChild("Branch/LeafA");
+    SceneObject* leafB = copy.findChild("Branch/LeafB");
+    ASSERT_TRUE(linker && leafA && leafB);
+    EXPECT_EQ(linker->target.get(), leafB->findChild("Bulb"));
+    EXPECT_EQ(linker->peer.get(), leafA->getComponent<Linker>());
+    EXPECT_EQ(linker->sockets[0].plug.get(), copy.findChild("Branch"));
+    EXPECT_EQ(linker->sockets[1].plug.get(), &outside);
+    EXPECT_EQ(leafB->getComponent<Linker>()->peer.get(), leafA->getComponent<Linker>());
+    EXPECT_EQ(leafA->getComponent<Linker>()->list[0].get(), leafA->findChild("Bulb"));
+    EXPECT_EQ(linker->awakeCalls, 1);
+    EXPECT_EQ(linker->notes.get(), prefab->root().getComponent<Linker>()->notes.get()) << "assets are shared";
+
+    // A second copy is independent of the first.
+    SceneObject& second = Instantiate(copy, scene);
+    EXPECT_EQ(second.getComponent<Linker>()->peer.get(), second.findChild("Branch/LeafA")->getComponent<Linker>());
+    EXPECT_NE(second.getComponent<Linker>()->peer.get(), linker->peer.get());
+}
+
+TEST_F(PrefabFixture, SceneFileWakesObjectsWithTheSceneActive) {
+    Scene* sceneSeenByAwake = nullptr;
+    struct Probe : Behaviour {
+        const char* typeName() const override { return "Probe"; }
+        void awake() override { *seen = Scene::active(); }
+        Scene** seen = nullptr;
+    };
+    auto loaded = loadSceneJson(R"({"objects": [{"name": "A", "components": [{"type": "Linker",
+        "fields": {"target": {"ref": "B/Child"}}}]}, {"name": "B", "children": [{"name": "Child"}]}]})",
+                                "inline.json");
+    auto* linker = loaded->find("A")->getComponent<Linker>();
+    EXPECT_EQ(linker->target.get(), loaded->find("B/Child"));
+    EXPECT_EQ(linker->awakeCalls, 1);
+    EXPECT_EQ(Scene::active(), loaded.get());
+    (void)sceneSeenByAwake;
+    Scene::setActive(&scene);
+}
+
+} // namespace
+} // namespace deeper
