@@ -16,9 +16,11 @@ struct HandleTable {
     uint32_t live = 0;
 };
 
+// Never freed: statics elsewhere (asset caches holding prefabs) may destroy
+// objects after this file's statics would have gone.
 HandleTable& table() {
-    static HandleTable instance;
-    return instance;
+    static HandleTable* instance = new HandleTable;
+    return *instance;
 }
 
 void acquire(Handled* object, uint32_t& index, uint32_t& generation) {
