@@ -16,7 +16,7 @@ struct DebugLine {
 // frame; the renderer draws them over the 3D view when enabled (--debug-draw)
 // and empties the list after every frame, shown or not.
 class DebugLines {
-public:
+  public:
     static void drawLine(Vec3 from, Vec3 to, Color color = Colors::white);
     static void drawRay(Vec3 from, Vec3 direction, Color color = Colors::white) {
         drawLine(from, from + direction, color);
@@ -29,7 +29,7 @@ public:
     // Bounds the list so a frame that never renders (a stalled loop) cannot grow it forever.
     static constexpr size_t kMaxLines = 65536;
 
-private:
+  private:
     static inline std::vector<DebugLine> lines_;
     static inline bool enabled_ = false;
 };

@@ -81,4 +81,16 @@ void GlProgram::set(const char* uniform, const Mat4& value) {
     glUniformMatrix4fv(location(uniform), 1, GL_FALSE, glm::value_ptr(value));
 }
 
+void GlProgram::set(const char* uniform, const glm::mat3& value) {
+    glUniformMatrix3fv(location(uniform), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void GlProgram::setArray(const char* uniform, const Vec4* values, int count) {
+    if (count > 0) glUniform4fv(location(uniform), count, glm::value_ptr(values[0]));
+}
+
+void GlProgram::setArray(const char* uniform, const float* values, int count) {
+    if (count > 0) glUniform1fv(location(uniform), count, values);
+}
+
 } // namespace deeper

@@ -10,7 +10,7 @@ namespace deeper {
 
 // A linked GLSL ES 3.00 program with its uniform locations looked up once.
 class GlProgram {
-public:
+  public:
     // Raises GameError with the compiler's log when a stage fails.
     GlProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
     ~GlProgram();
@@ -25,8 +25,12 @@ public:
     void set(const char* uniform, Vec3 value) { glUniform3f(location(uniform), value.x, value.y, value.z); }
     void set(const char* uniform, Vec4 value) { glUniform4f(location(uniform), value.x, value.y, value.z, value.w); }
     void set(const char* uniform, const Mat4& value);
+    void set(const char* uniform, const glm::mat3& value);
+    // Arrays of vec4 / float uniforms (light lists).
+    void setArray(const char* uniform, const Vec4* values, int count);
+    void setArray(const char* uniform, const float* values, int count);
 
-private:
+  private:
     std::string name_;
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> locations_;

@@ -1,20 +1,35 @@
 #include "platform/render/GlRenderer.h"
 
+#include "platform/core/Errors.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/GlFullScreenPass.h"
+#include "platform/render/GlMeshCache.h"
+#include "platform/render/GlScenePass.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/GlUiPass.h"
+#include "platform/render/RenderPipelineSettings.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace deeper {
 
 GlRenderer::GlRenderer(Window& window)
-    : window_(window), textures_(std::make_unique<GlTextureCache>()), ui_(std::make_unique<GlUiPass>()) {
+    : window_(window), textures_(std::make_unique<GlTextureCache>()), meshes_(std::make_unique<GlMeshCache>()),
+      ui_(std::make_unique<GlUiPass>()), scenePass_(std::make_unique<GlScenePass>()),
+      fullScreen_(std::make_unique<GlFullScreenPass>()) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 }
 
 GlRenderer::~GlRenderer() = default;
+
+int GlRenderer::meshUploads() const { return meshes_->uploads(); }
 
 void GlRenderer::beginFrame() {
     stats_ = RenderStats{};
@@ -27,8 +42,90 @@ void GlRenderer::beginFrame() {
     frameOpen_ = true;
 }
 
-void GlRenderer::render(Scene&) {
+void GlRenderer::render(Scene& scene) {
     if (!frameOpen_) beginFrame();
+    const std::vector<Camera*> cameras = Camera::liveIn(scene);
+    if (cameras.empty()) return;
+
+    const RenderPipelineSettings& settings = *pipeline();
+    const Vec2 scaled = glm::round(Vec2(screenSize_) * settings.renderScale());
+    const IVec2 sceneSize = glm::max(IVec2(scaled), IVec2(1));
+    int samples = std::min(settings.msaaSampleCount(), maxSamples_);
+    if (samples < 2) samples = 0;
+    stats_.sceneSize = sceneSize;
+    stats_.samples = samples;
+
+    cameraColor_.ensure(sceneSize, 0, samples == 0);
+    if (samples > 0) multisampled_.ensure(sceneSize, samples, true);
+    const GlTarget& drawTarget = samples > 0 ? multisampled_ : cameraColor_;
+    const RenderTargetDescriptor descriptor{sceneSize.x, sceneSize.y, samples};
+
+    bool first = true;
+    for (Camera* camera : cameras) {
+        camera->setAspect(static_cast<float>(sceneSize.x) / static_cast<float>(sceneSize.y));
+        drawTarget.bind();
+        if (first || camera->clearFlags == Camera::ClearFlags::SolidColor) {
+            const Color bg = camera->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            if (samples > 0) {
+                // The previous camera's passes changed the resolved image; draw
+                // over that, not over the stale samples.
+                fullScreen_->drawCopy(cameraColor_.colorTexture());
+            }
+            if (camera->clearFlags == Camera::ClearFlags::DepthOnly) {
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+        }
+        scenePass_->draw(scene, *camera, *meshes_, *textures_, stats_, first && DebugLines::enabled());
+        if (samples > 0) multisampled_.blitTo(cameraColor_, GL_NEAREST);
+        requested_.clear();
+        stats_.fullScreenPasses += settings.runCameraPasses(*camera, descriptor, *this);
+        first = false;
+    }
+
+    screen_.bind();
+    fullScreen_->drawPipelinePost(cameraColor_.colorTexture(), screenSize_);
+}
+
+GlTarget& GlRenderer::target(RenderTargetId id) {
+    if (id.kind == RenderTargetId::Kind::CameraColor) return cameraColor_;
+    auto it = temporaries_.find(id.id);
+    if (it == temporaries_.end() || !requested_.count(id.id)) {
+        throw GameError("render target " + std::to_string(id.id) + " was used before it was requested");
+    }
+    return *it->second;
+}
+
+void GlRenderer::executeCommandBuffer(const CommandBuffer& buffer) {
+    for (const CommandBuffer::Command& c : buffer.commands()) {
+        if (c.type == CommandBuffer::Command::Type::GetTemporary) {
+            auto& slot = temporaries_[c.temporaryId];
+            if (!slot) slot = std::make_unique<GlTarget>();
+            const IVec2 size = c.descriptor.width > 0 && c.descriptor.height > 0
+                                   ? IVec2(c.descriptor.width, c.descriptor.height)
+                                   : cameraColor_.size();
+            // Colour targets that passes read are always resolved.
+            slot->ensure(size, 0, false);
+            requested_.insert(c.temporaryId);
+            continue;
+        }
+        GlTarget& source = target(c.source);
+        GlTarget& destination = target(c.destination);
+        GLuint sourceTexture = source.colorTexture();
+        if (&source == &destination) {
+            // Reading and writing one texture is undefined; go through a copy.
+            scratch_.ensure(source.size(), 0, false);
+            scratch_.bind();
+            fullScreen_->drawCopy(sourceTexture);
+            sourceTexture = scratch_.colorTexture();
+        }
+        destination.bind();
+        fullScreen_->drawMaterial(sourceTexture, destination.size(), c.material.get(), Time::time());
+    }
 }
 
 void GlRenderer::drawUi(const UiDrawList& list) {
@@ -45,7 +142,11 @@ void GlRenderer::endFrame() {
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.swap();
-    textures_->sweep();
+    DebugLines::clear();
+    if (Time::frameCount() % 120 == 0) {
+        textures_->sweep();
+        meshes_->sweep();
+    }
     frameOpen_ = false;
 }
 

@@ -1,26 +1,31 @@
 #pragma once
 
 #include "platform/render/GlTarget.h"
+#include "platform/render/RenderPass.h"
 #include "platform/render/Renderer.h"
 
+#include <map>
 #include <memory>
+#include <set>
 
 namespace deeper {
 
 class Window;
+class GlFullScreenPass;
+class GlMeshCache;
+class GlScenePass;
 class GlTextureCache;
 class GlUiPass;
-class GlScenePass;
-class GlFullScreenPass;
 
 // The OpenGL ES 3.0 renderer. Every frame is drawn into its own RGBA8 screen
-// target (so screenshots read the same pixels the window shows); the 3D view
-// goes to a camera target at the render scale, multisampled when asked, which
-// is resolved, run through the render features' passes and the pipeline's own
-// post-processing, and upscaled into the screen target. endFrame copies the
-// screen target to the window.
-class GlRenderer final : public Renderer {
-public:
+// target, so screenshots read exactly what the window shows. The 3D view goes to
+// a camera target at the render scale, multisampled when asked (resolved into
+// an RGBA8 target, never blitted straight to the window, which GL ES refuses),
+// then through the render features' passes and the pipeline's own
+// post-processing, upscaled into the screen target. The interface is drawn on
+// the screen target at full resolution. endFrame copies it to the window.
+class GlRenderer final : public Renderer, public RenderContext {
+  public:
     // The window's context must be current. Raises GameError if a shader fails.
     explicit GlRenderer(Window& window);
     ~GlRenderer() override;
@@ -34,12 +39,27 @@ public:
 
     // The GPU's limit on multisampling; the pipeline's count is capped by it.
     int maxSamples() const { return maxSamples_; }
+    // Meshes uploaded so far (each shared mesh once).
+    int meshUploads() const;
 
-private:
+    // Carries out the render passes' commands on the camera being drawn.
+    void executeCommandBuffer(const CommandBuffer& buffer) override;
+
+  private:
+    GlTarget& target(RenderTargetId id);
+
     Window& window_;
     std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlMeshCache> meshes_;
     std::unique_ptr<GlUiPass> ui_;
+    std::unique_ptr<GlScenePass> scenePass_;
+    std::unique_ptr<GlFullScreenPass> fullScreen_;
     GlTarget screen_;
+    GlTarget multisampled_;
+    GlTarget cameraColor_;
+    GlTarget scratch_;
+    std::map<int, std::unique_ptr<GlTarget>> temporaries_;
+    std::set<int> requested_; // temporaries asked for by the current camera's passes
     IVec2 screenSize_{0};
     int maxSamples_ = 0;
     bool frameOpen_ = false;

@@ -11,7 +11,7 @@ class Texture;
 // GPU copies of CPU textures, uploaded again when a texture's version changes
 // and dropped once the texture itself is gone.
 class GlTextureCache {
-public:
+  public:
     GlTextureCache();
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
@@ -24,7 +24,7 @@ public:
     void sweep();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<Texture> owner;
         GLuint name = 0;

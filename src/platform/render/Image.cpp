@@ -39,7 +39,8 @@ void Image::writePng(const std::filesystem::path& file) const {
     const size_t stride = static_cast<size_t>(width) * 4u;
     std::vector<uint8_t> flipped(rgba.size());
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * stride], &rgba[static_cast<size_t>(y) * stride], stride);
+        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * stride], &rgba[static_cast<size_t>(y) * stride],
+                    stride);
     }
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);

@@ -64,7 +64,8 @@ std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file)
     auto material = std::make_shared<Material>(file.stem().string());
     if (auto* v = member(root, "name", json::value_t::string, where)) material->name = v->get<std::string>();
     if (auto* v = member(root, "shader", json::value_t::string, where)) material->shader = v->get<std::string>();
-    if (auto* v = member(root, "color", json::value_t::array, where)) material->setColor(readColor(*v, where + " color"));
+    if (auto* v = member(root, "color", json::value_t::array, where))
+        material->setColor(readColor(*v, where + " color"));
     if (auto* v = member(root, "transparent", json::value_t::boolean, where)) material->transparent = v->get<bool>();
     if (auto* v = member(root, "doubleSided", json::value_t::boolean, where)) material->doubleSided = v->get<bool>();
     if (auto* v = member(root, "mainTexture", json::value_t::string, where)) {

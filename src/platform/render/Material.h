@@ -22,7 +22,7 @@ class Texture;
 // and the full-screen ones "Copy" and "FilmGrain" ("_GrainStrength",
 // "_VignetteStrength").
 class Material final : public Asset {
-public:
+  public:
     explicit Material(std::string name = "Default", std::string shader = "Lit");
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
@@ -39,15 +39,27 @@ public:
 
     Color color() const { return getColor("_Color"); }
     void setColor(Color c) { setColor("_Color", c); }
-    void setColor(const std::string& property, Color c) { colors_[property] = c; ++version_; }
+    void setColor(const std::string& property, Color c) {
+        colors_[property] = c;
+        ++version_;
+    }
     // Unset colours read as white, except "_EmissionColor", which reads as black.
     Color getColor(const std::string& property) const;
     bool hasColor(const std::string& property) const { return colors_.count(property) != 0; }
-    void setFloat(const std::string& property, float value) { floats_[property] = value; ++version_; }
+    void setFloat(const std::string& property, float value) {
+        floats_[property] = value;
+        ++version_;
+    }
     float getFloat(const std::string& property, float fallback = 0.0f) const;
 
-    void enableKeyword(const std::string& keyword) { keywords_.insert(keyword); ++version_; }
-    void disableKeyword(const std::string& keyword) { keywords_.erase(keyword); ++version_; }
+    void enableKeyword(const std::string& keyword) {
+        keywords_.insert(keyword);
+        ++version_;
+    }
+    void disableKeyword(const std::string& keyword) {
+        keywords_.erase(keyword);
+        ++version_;
+    }
     bool isKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) != 0; }
     const std::set<std::string>& keywords() const { return keywords_; }
 
@@ -63,7 +75,7 @@ public:
     //  "transparent": false, "doubleSided": false}
     static std::shared_ptr<Material> loadAsset(const std::filesystem::path& file);
 
-private:
+  private:
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::set<std::string> keywords_;

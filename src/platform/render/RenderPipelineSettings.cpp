@@ -1,7 +1,7 @@
 #include "platform/render/RenderPipelineSettings.h"
 
 #include "platform/core/Errors.h"
-#include "platform/core/Fields.h"
+#include "platform/data/JsonFieldReader.h"
 #include "platform/render/RenderFeature.h"
 
 #include <algorithm>
@@ -12,71 +12,6 @@ namespace deeper {
 namespace {
 
 using nlohmann::json;
-
-// Applies a feature's "fields" object. Features hold plain settings (numbers,
-// flags, names, asset paths and records of those); references to scene objects
-// make no sense in a pipeline file and are refused.
-class JsonFieldReader final : public FieldVisitor {
-public:
-    JsonFieldReader(const json& fields, std::string where) : fields_(fields), where_(std::move(where)) {}
-
-    void visit(const char* name, bool& value) override {
-        if (const json* v = find(name, json::value_t::boolean)) value = v->get<bool>();
-    }
-    void visit(const char* name, int32_t& value) override {
-        if (const json* v = findNumber(name)) value = v->get<int32_t>();
-    }
-    void visit(const char* name, float& value) override {
-        if (const json* v = findNumber(name)) value = v->get<float>();
-    }
-    void visit(const char* name, std::string& value) override {
-        if (const json* v = find(name, json::value_t::string)) value = v->get<std::string>();
-    }
-    void visit(const char* name, Vec2& value) override { readVector(name, &value[0], 2); }
-    void visit(const char* name, Vec3& value) override { readVector(name, &value[0], 3); }
-    void visit(const char* name, Vec4& value) override { readVector(name, &value[0], 4); }
-    void visit(const char* name, Quat&) override { refuse(name); }
-    void visitRef(const char* name, RefBase&, const RefType&) override { refuse(name); }
-    void visitAsset(const char* name, AssetRefBase& asset) override {
-        if (const json* v = find(name, json::value_t::string)) asset.load(v->get<std::string>());
-    }
-    void visitArray(const char* name, ArrayField&) override { refuse(name); }
-    void visitRecord(const char* name, RecordField& record) override {
-        if (const json* v = find(name, json::value_t::object)) {
-            JsonFieldReader nested(*v, where_ + "." + name);
-            record.visitFields(nested);
-        }
-    }
-
-private:
-    const json* find(const char* name, json::value_t type) {
-        auto it = fields_.find(name);
-        if (it == fields_.end()) return nullptr;
-        if (it->type() != type) throw DataError(where_ + "." + name + ": wrong value type");
-        return &*it;
-    }
-    const json* findNumber(const char* name) {
-        auto it = fields_.find(name);
-        if (it == fields_.end()) return nullptr;
-        if (!it->is_number()) throw DataError(where_ + "." + name + ": wrong value type");
-        return &*it;
-    }
-    void readVector(const char* name, float* out, size_t count) {
-        const json* v = find(name, json::value_t::array);
-        if (!v) return;
-        if (v->size() != count) throw DataError(where_ + "." + name + ": wrong number of parts");
-        for (size_t i = 0; i < count; ++i) {
-            if (!(*v)[i].is_number()) throw DataError(where_ + "." + name + ": wrong value type");
-            out[i] = (*v)[i].get<float>();
-        }
-    }
-    void refuse(const char* name) {
-        if (fields_.contains(name)) throw DataError(where_ + "." + name + ": not settable from a pipeline file");
-    }
-
-    const json& fields_;
-    std::string where_;
-};
 
 } // namespace
 
@@ -106,6 +41,41 @@ void RenderPipelineSettings::addFeature(std::shared_ptr<RenderFeature> feature) 
     features_.push_back(std::move(feature));
 }
 
+int RenderPipelineSettings::runCameraPasses(Camera& camera, const RenderTargetDescriptor& target,
+                                            RenderContext& context) const {
+    if (features_.empty()) return 0;
+    RenderingData data;
+    data.camera = &camera;
+    data.cameraTargetDescriptor = target;
+    CameraRenderer renderer;
+    for (const auto& feature : features_)
+        feature->addRenderPasses(renderer, data);
+    const std::vector<RenderPass*> passes = renderer.sortedPasses();
+    // Buffers go back to the pool even when a pass fails.
+    struct Pooled {
+        CommandBuffer* buffer;
+        explicit Pooled(const char* name) : buffer(CommandBufferPool::get(name)) {}
+        ~Pooled() { CommandBufferPool::release(buffer); }
+        Pooled(const Pooled&) = delete;
+        Pooled& operator=(const Pooled&) = delete;
+    };
+    {
+        Pooled setup("camera setup");
+        for (RenderPass* pass : passes)
+            pass->onCameraSetup(*setup.buffer, data);
+        context.executeCommandBuffer(*setup.buffer);
+    }
+    for (RenderPass* pass : passes)
+        pass->execute(context, data);
+    {
+        Pooled cleanup("camera cleanup");
+        for (RenderPass* pass : passes)
+            pass->onCameraCleanup(*cleanup.buffer);
+        context.executeCommandBuffer(*cleanup.buffer);
+    }
+    return static_cast<int>(passes.size());
+}
+
 std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::loadAsset(const std::filesystem::path& file) {
     const std::string where = file.string();
     std::ifstream in(file);
@@ -133,8 +103,13 @@ std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::loadAsset(const 
             if (!feature) throw DataError(where + ": unknown renderer feature type \"" + type + "\"");
             if (auto fields = entry.find("fields"); fields != entry.end()) {
                 if (!fields->is_object()) throw DataError(where + ": " + type + ".fields is not an object");
-                JsonFieldReader reader(*fields, where + " " + type);
+                // Features hold plain settings and asset paths; a pipeline has
+                // no scene objects to refer to.
+                std::vector<PendingRef> refs;
+                JsonFieldReader reader(*fields, where + " " + type + ".fields", refs);
                 feature->visitFields(reader);
+                reader.finish();
+                if (!refs.empty()) throw DataError(refs.front().where + ": a pipeline cannot refer to objects");
             }
             settings->addFeature(std::move(feature));
         }

@@ -8,13 +8,16 @@
 
 namespace deeper {
 
+class Camera;
+class RenderContext;
 class RenderFeature;
+struct RenderTargetDescriptor;
 
 // The render pipeline's settings asset: the fraction of the screen resolution at
 // which the 3D view is drawn, the multisample count, and the render features
 // whose passes run on every camera (the game's full-screen effect is one).
 class RenderPipelineSettings final : public Asset {
-public:
+  public:
     RenderPipelineSettings();
     ~RenderPipelineSettings() override;
 
@@ -30,11 +33,16 @@ public:
     void addFeature(std::shared_ptr<RenderFeature> feature);
     void clearFeatures() { features_.clear(); }
 
+    // One camera's turn: every feature queues its passes, which then set up,
+    // execute in event order and clean up through the context. Returns the
+    // number of passes run.
+    int runCameraPasses(Camera& camera, const RenderTargetDescriptor& target, RenderContext& context) const;
+
     // {"renderScale": 0.5, "msaaSampleCount": 4,
     //  "rendererFeatures": [{"type": "<registered name>", "fields": {...}}]}
     static std::shared_ptr<RenderPipelineSettings> loadAsset(const std::filesystem::path& file);
 
-private:
+  private:
     float renderScale_ = 1.0f;
     int msaaSampleCount_ = 0;
     std::vector<std::shared_ptr<RenderFeature>> features_;

@@ -28,7 +28,7 @@ struct UiDrawList;
 // and, for --screenshot FILE, between drawUi and endFrame:
 //     renderer.writeScreenshot(FILE);  // or readPixels() for tests
 class Renderer {
-public:
+  public:
     Renderer();
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -52,10 +52,10 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
-protected:
+  protected:
     RenderStats stats_;
 
-private:
+  private:
     std::shared_ptr<RenderPipelineSettings> pipeline_;
 };
 

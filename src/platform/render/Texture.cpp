@@ -35,7 +35,8 @@ Color Texture::getPixel(int x, int y) const {
 
 void Texture::fill(Color c) {
     for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) setPixel(x, y, c);
+        for (int x = 0; x < width_; ++x)
+            setPixel(x, y, c);
     }
 }
 

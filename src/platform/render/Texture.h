@@ -13,7 +13,7 @@ namespace deeper {
 // An RGBA8 picture kept on the CPU side and uploaded by the renderer when its
 // version changes. The minimap writes it pixel by pixel with point filtering.
 class Texture final : public Asset {
-public:
+  public:
     enum class Filter { Point, Bilinear };
 
     Texture(int width, int height);
@@ -41,7 +41,7 @@ public:
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t gpuVersion = 0;
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;

@@ -13,8 +13,14 @@ namespace deeper::test {
 // and a renderer on it.
 struct RenderTestWindow {
     explicit RenderTestWindow(int width = 160, int height = 120)
-        : window(WindowSettings{.title = "test", .width = width, .height = height, .resizable = false,
-                                .highDpi = false, .vsync = false, .fullscreen = false, .hidden = true}),
+        : window(WindowSettings{.title = "test",
+                                .width = width,
+                                .height = height,
+                                .resizable = false,
+                                .highDpi = false,
+                                .vsync = false,
+                                .fullscreen = false,
+                                .hidden = true}),
           renderer(window) {}
 
     Window window;

@@ -42,12 +42,12 @@ TEST(UiDraw, QuadsLandAtTheirPixelsFromTheLowerLeftInOrderWithBlending) {
     glyph->apply();
 
     UiDrawList list;
-    list.quads.push_back(quad({0, 0}, {40, 30}, Colors::red));                                   // lower-left
-    list.quads.push_back(quad({120, 90}, {160, 120}, Colors::blue));                            // upper-right
-    list.quads.push_back(quad({0, 0}, {20, 15}, Color{0, 1, 0, 0.5f}));                          // half over red
-    list.quads.push_back(quad({60, 40}, {100, 80}, Colors::white, checker));                    // 2×2 texture
-    list.quads.push_back(quad({120, 0}, {160, 30}, Color{1, 1, 0, 1}, glyph, true));            // alpha mask
-    list.quads.push_back(quad({50, 100}, {40, 110}, Colors::white));                            // inverted: skipped
+    list.quads.push_back(quad({0, 0}, {40, 30}, Colors::red));                       // lower-left
+    list.quads.push_back(quad({120, 90}, {160, 120}, Colors::blue));                 // upper-right
+    list.quads.push_back(quad({0, 0}, {20, 15}, Color{0, 1, 0, 0.5f}));              // half over red
+    list.quads.push_back(quad({60, 40}, {100, 80}, Colors::white, checker));         // 2×2 texture
+    list.quads.push_back(quad({120, 0}, {160, 30}, Color{1, 1, 0, 1}, glyph, true)); // alpha mask
+    list.quads.push_back(quad({50, 100}, {40, 110}, Colors::white));                 // inverted: skipped
 
     t.renderer.beginFrame();
     t.renderer.drawUi(list);
@@ -60,7 +60,7 @@ TEST(UiDraw, QuadsLandAtTheirPixelsFromTheLowerLeftInOrderWithBlending) {
     expectColor(image, 30, 25, Colors::red);
     expectColor(image, 150, 110, Colors::blue);
     expectColor(image, 5, 5, Color{0.5f, 0.5f, 0.0f, 1.0f});
-    expectColor(image, 70, 50, Colors::red);   // texel (0,0) is the lower-left one
+    expectColor(image, 70, 50, Colors::red); // texel (0,0) is the lower-left one
     expectColor(image, 90, 50, Colors::green);
     expectColor(image, 70, 70, Colors::blue);
     expectColor(image, 90, 70, Colors::white);
@@ -97,9 +97,7 @@ TEST(UiDraw, TextureChangesAreUploadedAgainAndPngRoundTrips) {
     EXPECT_EQ(back.rgba, image.rgba);
 }
 
-TEST(UiDraw, EmptyImageCannotBeWritten) {
-    EXPECT_THROW(Image{}.writePng(test::testOutput("empty.png")), GameError);
-}
+TEST(UiDraw, EmptyImageCannotBeWritten) { EXPECT_THROW(Image{}.writePng(test::testOutput("empty.png")), GameError); }
 
 } // namespace
 } // namespace deeper

@@ -1,0 +1,126 @@
+#include "platform/render/GlFullScreenPass.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+
+namespace deeper {
+namespace {
+
+const char* kVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kCopy = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSource;
+in vec2 vUv;
+out vec4 oColor;
+void main() { oColor = texture(uSource, vUv); }
+)";
+
+// The game's effect: film grain that is strongest in the mid-tones and a
+// vignette that closes the view in.
+const char* kFilmGrain = R"(#version 300 es
+precision highp float;
+uniform sampler2D uSource;
+uniform vec2 uSize;
+uniform float uTime;
+uniform float uGrain;
+uniform float uVignette;
+in vec2 vUv;
+out vec4 oColor;
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+void main() {
+    vec4 c = texture(uSource, vUv);
+    float frame = floor(uTime * 24.0);
+    float n = hash(floor(vUv * uSize) + frame * vec2(17.0, 59.0)) - 0.5;
+    float luma = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    float grain = n * uGrain * (0.35 + 4.0 * luma * (1.0 - luma));
+    vec2 d = vUv - 0.5;
+    float vignette = 1.0 - uVignette * smoothstep(0.25, 0.75, length(d * vec2(1.2, 1.0)));
+    oColor = vec4(max(c.rgb + grain, 0.0) * vignette, c.a);
+}
+)";
+
+const char* kPost = R"(#version 300 es
+precision highp float;
+uniform sampler2D uSource;
+uniform vec2 uSize;
+in vec2 vUv;
+out vec4 oColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb;
+    // 4×4 Bayer dither of up to half a step: dark gradients stop banding.
+    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+    int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+    float d = (float(bayer[p.y * 4 + p.x]) / 16.0 - 0.5) / 255.0;
+    oColor = vec4(c + d, 1.0);
+}
+)";
+
+} // namespace
+
+GlFullScreenPass::GlFullScreenPass()
+    : copy_("copy", kVertex, kCopy), grain_("film grain", kVertex, kFilmGrain), post_("pipeline post", kVertex, kPost) {
+    glGenVertexArrays(1, &vao_);
+}
+
+GlFullScreenPass::~GlFullScreenPass() { glDeleteVertexArrays(1, &vao_); }
+
+void GlFullScreenPass::drawTriangle(GLuint source) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void GlFullScreenPass::drawCopy(GLuint source) {
+    copy_.use();
+    copy_.set("uSource", 0);
+    drawTriangle(source);
+}
+
+void GlFullScreenPass::drawMaterial(GLuint source, IVec2 targetSize, const Material* material, float timeSeconds) {
+    if (!material || material->shader == "Copy") {
+        drawCopy(source);
+        return;
+    }
+    if (material->shader == "FilmGrain") {
+        grain_.use();
+        grain_.set("uSource", 0);
+        grain_.set("uSize", Vec2(targetSize));
+        grain_.set("uTime", timeSeconds);
+        grain_.set("uGrain", material->getFloat("_GrainStrength", 0.06f));
+        grain_.set("uVignette", material->getFloat("_VignetteStrength", 0.35f));
+        drawTriangle(source);
+        return;
+    }
+    if (reportedShaders_.insert(material->shader).second) {
+        Log::error("material \"" + material->name + "\": no full-screen shader \"" + material->shader +
+                   "\"; copying instead");
+    }
+    drawCopy(source);
+}
+
+void GlFullScreenPass::drawPipelinePost(GLuint source, IVec2 targetSize) {
+    post_.use();
+    post_.set("uSource", 0);
+    post_.set("uSize", Vec2(targetSize));
+    drawTriangle(source);
+}
+
+} // namespace deeper

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/math/MathTypes.h"
+#include "platform/render/GlProgram.h"
+
+#include <memory>
+#include <vector>
+
+namespace deeper {
+
+class Camera;
+class GlMeshCache;
+class GlTextureCache;
+class Light;
+class Material;
+class Mesh;
+class Scene;
+struct Bounds;
+struct RenderStats;
+
+// Draws one camera's view of a scene into the bound target: opaque meshes, then
+// transparent ones back to front, then world text, then (when asked) debug lines.
+//
+// Lighting is forward: the live lights whose reach touches the view are sorted
+// by distance to the camera and the nearest kMaxFrameLights kept; each object
+// is lit by the nearest kMaxLightsPerObject of those that reach its box. Over a
+// nearly black ambient, with squared-exponential fog; emission is added after
+// the fog has mostly taken the surface, so glowing things show in the dark.
+class GlScenePass {
+  public:
+    static constexpr int kMaxFrameLights = 32;
+    static constexpr int kMaxLightsPerObject = 8;
+
+    GlScenePass();
+    ~GlScenePass();
+    GlScenePass(const GlScenePass&) = delete;
+    GlScenePass& operator=(const GlScenePass&) = delete;
+
+    void draw(Scene& scene, Camera& camera, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats,
+              bool debugLines);
+
+  private:
+    struct FrameLight {
+        Vec3 position;
+        float range;
+        Vec3 forward;
+        float cosOuter;
+        Vec3 radiance; // colour × intensity
+        float cosInner;
+        bool spot;
+        float distance; // to the camera, for the cap
+    };
+    struct DrawItem {
+        size_t model; // index into models_
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+        uint32_t firstIndex;
+        uint32_t indexCount;
+        float depth;
+        int lights[kMaxLightsPerObject];
+        int lightCount;
+        bool text;
+        Color textColor;
+    };
+    void collectLights(Scene& scene, const Camera& camera, RenderStats& stats);
+    void pickLights(const Bounds& box, DrawItem& item) const;
+    void drawItem(const DrawItem& item, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats);
+    void drawDebugLines(const Mat4& viewProjection, RenderStats& stats);
+
+    GlProgram lit_;
+    GlProgram unlit_;
+    GlProgram text_;
+    GlProgram lines_;
+    GLuint lineVao_ = 0;
+    GLuint lineVbo_ = 0;
+    std::vector<FrameLight> frameLights_;
+    std::vector<Mat4> models_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> blended_;
+    Mat4 viewProjection_{1.0f};
+    Vec3 cameraPosition_{0.0f};
+    Vec3 ambient_{0.0f};
+    Vec4 fog_{0.0f};
+};
+
+} // namespace deeper

@@ -1,0 +1,256 @@
+#include "platform/render/Mesh.h"
+
+#include "platform/core/Errors.h"
+#include "platform/data/Assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <glm/gtc/constants.hpp>
+#include <nlohmann/json.hpp>
+
+namespace deeper {
+namespace {
+
+using nlohmann::json;
+
+class MeshBuilder {
+  public:
+    explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
+
+    uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
+        mesh_.vertices.push_back({p, n, uv});
+        return static_cast<uint32_t>(mesh_.vertices.size() - 1);
+    }
+    // Keeps the counter-clockwise-about-the-normal rule whatever order the corners come in.
+    void triangle(uint32_t a, uint32_t b, uint32_t c) {
+        const Vec3 pa = mesh_.vertices[a].position;
+        const Vec3 n = glm::cross(mesh_.vertices[b].position - pa, mesh_.vertices[c].position - pa);
+        const Vec3 expected = mesh_.vertices[a].normal + mesh_.vertices[b].normal + mesh_.vertices[c].normal;
+        if (glm::dot(n, expected) < 0.0f) std::swap(b, c);
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+    void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+    void face(Vec3 center, Vec3 u, Vec3 v, Vec2 uvSize) {
+        const Vec3 n = glm::normalize(glm::cross(u, v));
+        uint32_t a = vertex(center - u - v, n, {0.0f, 0.0f});
+        uint32_t b = vertex(center + u - v, n, {uvSize.x, 0.0f});
+        uint32_t c = vertex(center + u + v, n, {uvSize.x, uvSize.y});
+        uint32_t d = vertex(center - u + v, n, {0.0f, uvSize.y});
+        quad(a, b, c, d);
+    }
+
+  private:
+    Mesh& mesh_;
+};
+
+// A surface of revolution about y: rings of (radius, y, normal) profile points.
+struct ProfilePoint {
+    float radius;
+    float y;
+    Vec2 normal; // (outward, up)
+    float v;
+};
+
+void lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int segments) {
+    std::vector<uint32_t> previous;
+    for (const ProfilePoint& p : profile) {
+        std::vector<uint32_t> ring;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            const Vec3 dir{std::sin(a), 0.0f, std::cos(a)};
+            const Vec3 n = glm::normalize(dir * p.normal.x + Vec3(0.0f, p.normal.y, 0.0f));
+            ring.push_back(b.vertex(dir * p.radius + Vec3(0.0f, p.y, 0.0f), n,
+                                    {static_cast<float>(s) / static_cast<float>(segments), p.v}));
+        }
+        if (!previous.empty()) {
+            for (int s = 0; s < segments; ++s) {
+                b.quad(previous[static_cast<size_t>(s)], previous[static_cast<size_t>(s) + 1],
+                       ring[static_cast<size_t>(s) + 1], ring[static_cast<size_t>(s)]);
+            }
+        }
+        previous = std::move(ring);
+    }
+}
+
+void cap(MeshBuilder& b, float radius, float y, float up, int segments) {
+    const Vec3 n{0.0f, up, 0.0f};
+    uint32_t center = b.vertex({0.0f, y, 0.0f}, n, {0.5f, 0.5f});
+    std::vector<uint32_t> ring;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+        ring.push_back(b.vertex({std::sin(a) * radius, y, std::cos(a) * radius}, n,
+                                {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}));
+    }
+    for (int s = 0; s < segments; ++s)
+        b.triangle(center, ring[static_cast<size_t>(s)], ring[static_cast<size_t>(s) + 1]);
+}
+
+// Quarter circles of a capsule's ends, from the equator to the pole.
+void hemisphereProfile(std::vector<ProfilePoint>& out, float radius, float centerY, float side, int rings,
+                       float totalHeight, float bottom) {
+    for (int r = 0; r <= rings; ++r) {
+        int step = side > 0.0f ? r : rings - r;
+        const float a = glm::half_pi<float>() * static_cast<float>(step) / static_cast<float>(rings);
+        const float y = centerY + side * std::sin(a) * radius;
+        out.push_back({std::cos(a) * radius, y, {std::cos(a), side * std::sin(a)}, (y - bottom) / totalHeight});
+    }
+}
+
+std::shared_ptr<Mesh> finished(std::shared_ptr<Mesh> mesh) {
+    mesh->finish();
+    return mesh;
+}
+
+int clampSegments(int segments, int minimum) { return std::clamp(segments, minimum, 256); }
+
+} // namespace
+
+void Mesh::finish() {
+    if (vertices.empty()) {
+        bounds_ = {};
+    } else {
+        Vec3 lo = vertices.front().position;
+        Vec3 hi = lo;
+        for (const MeshVertex& v : vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        bounds_ = Bounds::fromMinMax(lo, hi);
+    }
+    for (uint32_t i : indices) {
+        if (i >= vertices.size()) throw GameError("mesh index " + std::to_string(i) + " is past its vertices");
+    }
+    if (submeshes.empty()) submeshes.push_back({0, static_cast<uint32_t>(indices.size())});
+    ++version_;
+}
+
+std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    const Vec3 h = size * 0.5f;
+    b.face({h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0}, {size.z, size.y});
+    b.face({-h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0}, {size.z, size.y});
+    b.face({0, h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z}, {size.x, size.z});
+    b.face({0, -h.y, 0}, {h.x, 0, 0}, {0, 0, h.z}, {size.x, size.z});
+    b.face({0, 0, h.z}, {h.x, 0, 0}, {0, h.y, 0}, {size.x, size.y});
+    b.face({0, 0, -h.z}, {-h.x, 0, 0}, {0, h.y, 0}, {size.x, size.y});
+    return finished(mesh);
+}
+
+std::shared_ptr<Mesh> Mesh::plane(Vec2 size) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).face({0, 0, 0}, {0, 0, size.y * 0.5f}, {size.x * 0.5f, 0, 0}, {size.y, size.x});
+    return finished(mesh);
+}
+
+std::shared_ptr<Mesh> Mesh::quad(Vec2 size) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).face({0, 0, 0}, {0, size.y * 0.5f, 0}, {size.x * 0.5f, 0, 0}, {1.0f, 1.0f});
+    // face() derives u/v from the axes; a quad wants u along x, so give it its own uv.
+    mesh->vertices[0].uv = {0, 0};
+    mesh->vertices[1].uv = {0, 1};
+    mesh->vertices[2].uv = {1, 1};
+    mesh->vertices[3].uv = {1, 0};
+    return finished(mesh);
+}
+
+std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
+    segments = clampSegments(segments, 3);
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    const float h = height * 0.5f;
+    lathe(b, {{radius, -h, {1, 0}, 0.0f}, {radius, h, {1, 0}, 1.0f}}, segments);
+    cap(b, radius, h, 1.0f, segments);
+    cap(b, radius, -h, -1.0f, segments);
+    return finished(mesh);
+}
+
+std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, int rings) {
+    segments = clampSegments(segments, 3);
+    rings = clampSegments(rings, 1);
+    height = std::max(height, radius * 2.0f);
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    const float half = height * 0.5f - radius;
+    std::vector<ProfilePoint> profile;
+    hemisphereProfile(profile, radius, -half, -1.0f, rings, height, -height * 0.5f);
+    hemisphereProfile(profile, radius, half, 1.0f, rings, height, -height * 0.5f);
+    lathe(b, profile, segments);
+    return finished(mesh);
+}
+
+std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
+    segments = clampSegments(segments, 3);
+    rings = clampSegments(rings, 2);
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder b(*mesh);
+    std::vector<ProfilePoint> profile;
+    for (int r = 0; r <= rings; ++r) {
+        const float a = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+        profile.push_back({std::cos(a) * radius,
+                           std::sin(a) * radius,
+                           {std::cos(a), std::sin(a)},
+                           static_cast<float>(r) / static_cast<float>(rings)});
+    }
+    lathe(b, profile, segments);
+    return finished(mesh);
+}
+
+void Mesh::registerBuiltins() {
+    Assets::put<Mesh>("meshes/builtin/cube", box(Vec3(1.0f)));
+    Assets::put<Mesh>("meshes/builtin/plane", plane(Vec2(10.0f)));
+    Assets::put<Mesh>("meshes/builtin/quad", quad(Vec2(1.0f)));
+    Assets::put<Mesh>("meshes/builtin/cylinder", cylinder(0.5f, 2.0f, 24));
+    Assets::put<Mesh>("meshes/builtin/capsule", capsule(0.5f, 2.0f, 16, 4));
+    Assets::put<Mesh>("meshes/builtin/sphere", sphere(0.5f, 24, 12));
+}
+
+std::shared_ptr<Mesh> Mesh::loadAsset(const std::filesystem::path& file) {
+    const std::string where = file.string();
+    std::ifstream in(file);
+    if (!in) throw DataError(where + ": cannot be read");
+    json root = json::parse(in, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) throw DataError(where + ": not a JSON object");
+    auto number = [&](const char* key, float fallback) {
+        auto it = root.find(key);
+        if (it == root.end()) return fallback;
+        if (!it->is_number()) throw DataError(where + ": " + key + " is not a number");
+        float v = it->get<float>();
+        if (!(v > 0.0f) || v > 10000.0f) throw DataError(where + ": " + key + " must be above 0 and sensible");
+        return v;
+    };
+    auto count = [&](const char* key, int fallback) {
+        return static_cast<int>(number(key, static_cast<float>(fallback)));
+    };
+    auto size = [&](int parts) {
+        Vec3 s(1.0f);
+        auto it = root.find("size");
+        if (it == root.end()) return s;
+        if (!it->is_array() || it->size() != static_cast<size_t>(parts)) {
+            throw DataError(where + ": size needs " + std::to_string(parts) + " numbers");
+        }
+        for (int i = 0; i < parts; ++i) {
+            const json& part = (*it)[static_cast<size_t>(i)];
+            if (!part.is_number() || !(part.get<float>() > 0.0f))
+                throw DataError(where + ": size parts must be above 0");
+            s[i] = part.get<float>();
+        }
+        return s;
+    };
+    auto shape = root.find("shape");
+    if (shape == root.end() || !shape->is_string()) throw DataError(where + ": shape is missing");
+    const std::string kind = shape->get<std::string>();
+    if (kind == "box") return box(size(3));
+    if (kind == "plane") return plane(Vec2(size(2)));
+    if (kind == "quad") return quad(Vec2(size(2)));
+    if (kind == "cylinder") return cylinder(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
+    if (kind == "capsule") return capsule(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
+    if (kind == "sphere") return sphere(number("radius", 0.5f), count("segments", 16), count("rings", 8));
+    throw DataError(where + ": unknown shape \"" + kind + "\"");
+}
+
+} // namespace deeper

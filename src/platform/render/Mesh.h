@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/data/Asset.h"
+#include "platform/render/Bounds.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace deeper {
+
+struct MeshVertex {
+    Vec3 position{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    Vec2 uv{0.0f};
+};
+
+// Triangles on the CPU side, uploaded once by the renderer and shared by every
+// renderer that names the same mesh. Triangles wind counter-clockwise about
+// their outward normal. Submesh i is drawn with material i.
+class Mesh final : public Asset {
+  public:
+    struct Submesh {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Submesh> submeshes;
+
+    const Bounds& bounds() const { return bounds_; }
+    // Recomputes the bounds and, with no submeshes given, makes one of all indices.
+    // Call after changing the arrays; it also marks the mesh for upload.
+    void finish();
+    uint32_t version() const { return version_; }
+
+    // Procedural shapes (centred on the origin, y up); meters for uv, so textures
+    // with repeat tile once per unit.
+    static std::shared_ptr<Mesh> box(Vec3 size);
+    static std::shared_ptr<Mesh> plane(Vec2 size); // faces +y
+    static std::shared_ptr<Mesh> quad(Vec2 size);  // faces -z, towards a camera looking along +z
+    static std::shared_ptr<Mesh> cylinder(float radius, float height, int segments = 16);
+    static std::shared_ptr<Mesh> capsule(float radius, float height, int segments = 16, int rings = 4);
+    static std::shared_ptr<Mesh> sphere(float radius, int segments = 16, int rings = 8);
+
+    // Puts the shared unit shapes in the asset cache under "meshes/builtin/cube",
+    // ".../plane" (10 × 10), ".../quad", ".../cylinder" (radius 0.5, height 2),
+    // ".../capsule" (radius 0.5, height 2) and ".../sphere" (radius 0.5).
+    static void registerBuiltins();
+
+    // A shape described in a file: {"shape": "box", "size": [4, 3, 0.2]}, or
+    // "plane" (size [x, z]), "quad" (size [x, y]), "cylinder" / "capsule"
+    // (radius, height, segments), "sphere" (radius, segments, rings).
+    static std::shared_ptr<Mesh> loadAsset(const std::filesystem::path& file);
+
+  private:
+    Bounds bounds_;
+    uint32_t version_ = 0;
+};
+
+} // namespace deeper
