@@ -24,6 +24,12 @@ Color readColor(const json& value, const std::string& where) {
     return c;
 }
 
+Vec2 readVec2(const json& value, const std::string& where) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        throw DataError(where + ": needs [x, y]");
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
 const json* member(const json& object, const char* key, json::value_t type, const std::string& file) {
     auto it = object.find(key);
     if (it == object.end()) return nullptr;
@@ -70,6 +76,15 @@ std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file)
     if (auto* v = member(root, "doubleSided", json::value_t::boolean, where)) material->doubleSided = v->get<bool>();
     if (auto* v = member(root, "mainTexture", json::value_t::string, where)) {
         material->mainTexture = Assets::load<Texture>(v->get<std::string>());
+    }
+    if (auto* v = member(root, "mainTextureScale", json::value_t::array, where))
+        material->mainTextureScale = readVec2(*v, where + " mainTextureScale");
+    if (auto* v = member(root, "mainTextureOffset", json::value_t::array, where))
+        material->mainTextureOffset = readVec2(*v, where + " mainTextureOffset");
+    // Tiling surfaces (floors, walls) wrap their texture; pictures keep clamped edges.
+    if (auto* v = member(root, "mainTextureRepeat", json::value_t::boolean, where)) {
+        if (!material->mainTexture) throw DataError(where + ": mainTextureRepeat needs a mainTexture");
+        material->mainTexture->repeat = v->get<bool>();
     }
     if (auto* v = member(root, "keywords", json::value_t::array, where)) {
         for (const json& k : *v) {

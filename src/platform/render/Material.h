@@ -70,7 +70,8 @@ class Material final : public Asset {
     std::shared_ptr<Material> makeInstance() const;
 
     // {"name": "white light", "shader": "Lit", "color": [r,g,b,a],
-    //  "mainTexture": "textures/x.png", "keywords": ["_EMISSION"],
+    //  "mainTexture": "textures/x.png", "mainTextureScale": [1, 1], "mainTextureRepeat": true,
+    //  "keywords": ["_EMISSION"],
     //  "colors": {"_EmissionColor": [r,g,b,a]}, "floats": {"_GrainStrength": 0.05},
     //  "transparent": false, "doubleSided": false}
     static std::shared_ptr<Material> loadAsset(const std::filesystem::path& file);

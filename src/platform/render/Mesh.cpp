@@ -209,12 +209,66 @@ void Mesh::registerBuiltins() {
     Assets::put<Mesh>("meshes/builtin/sphere", sphere(0.5f, 24, 12));
 }
 
-std::shared_ptr<Mesh> Mesh::loadAsset(const std::filesystem::path& file) {
-    const std::string where = file.string();
-    std::ifstream in(file);
-    if (!in) throw DataError(where + ": cannot be read");
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) throw DataError(where + ": not a JSON object");
+namespace {
+
+std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, bool allowCompound);
+
+Vec3 vectorOr(const json& root, const char* key, Vec3 fallback, const std::string& where) {
+    auto it = root.find(key);
+    if (it == root.end()) return fallback;
+    if (!it->is_array() || it->size() != 3) throw DataError(where + ": " + key + " needs 3 numbers");
+    Vec3 v;
+    for (size_t i = 0; i < 3; ++i) {
+        if (!(*it)[i].is_number()) throw DataError(where + ": " + key + " needs 3 numbers");
+        v[static_cast<int>(i)] = (*it)[i].get<float>();
+    }
+    return v;
+}
+
+// Many shapes in one mesh, each moved and turned into place, grouped into
+// submeshes so that one renderer draws a whole room shell with a few materials.
+std::shared_ptr<Mesh> compound(const json& root, const std::string& where) {
+    auto parts = root.find("parts");
+    if (parts == root.end() || !parts->is_array() || parts->empty())
+        throw DataError(where + ": a compound needs a list of parts");
+    struct Bucket {
+        std::vector<MeshVertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    std::vector<Bucket> buckets;
+    for (size_t i = 0; i < parts->size(); ++i) {
+        const json& part = (*parts)[i];
+        const std::string partWhere = where + ": parts[" + std::to_string(i) + "]";
+        if (!part.is_object()) throw DataError(partWhere + " is not an object");
+        int submesh = 0;
+        if (auto it = part.find("submesh"); it != part.end()) {
+            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 63)
+                throw DataError(partWhere + ": submesh must be 0..63");
+            submesh = it->get<int>();
+        }
+        std::shared_ptr<Mesh> shape = meshFromJson(part, partWhere, false);
+        const Quat turn = eulerDegrees(vectorOr(part, "rotation", Vec3(0.0f), partWhere));
+        const Vec3 center = vectorOr(part, "center", Vec3(0.0f), partWhere);
+        if (buckets.size() <= static_cast<size_t>(submesh)) buckets.resize(static_cast<size_t>(submesh) + 1);
+        Bucket& bucket = buckets[static_cast<size_t>(submesh)];
+        const auto base = static_cast<uint32_t>(bucket.vertices.size());
+        for (const MeshVertex& v : shape->vertices)
+            bucket.vertices.push_back({turn * v.position + center, turn * v.normal, v.uv});
+        for (uint32_t index : shape->indices) bucket.indices.push_back(base + index);
+    }
+    auto mesh = std::make_shared<Mesh>();
+    for (const Bucket& bucket : buckets) {
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        const auto first = static_cast<uint32_t>(mesh->indices.size());
+        mesh->vertices.insert(mesh->vertices.end(), bucket.vertices.begin(), bucket.vertices.end());
+        for (uint32_t index : bucket.indices) mesh->indices.push_back(base + index);
+        mesh->submeshes.push_back({first, static_cast<uint32_t>(bucket.indices.size())});
+    }
+    mesh->finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, bool allowCompound) {
     auto number = [&](const char* key, float fallback) {
         auto it = root.find(key);
         if (it == root.end()) return fallback;
@@ -244,13 +298,25 @@ std::shared_ptr<Mesh> Mesh::loadAsset(const std::filesystem::path& file) {
     auto shape = root.find("shape");
     if (shape == root.end() || !shape->is_string()) throw DataError(where + ": shape is missing");
     const std::string kind = shape->get<std::string>();
-    if (kind == "box") return box(size(3));
-    if (kind == "plane") return plane(Vec2(size(2)));
-    if (kind == "quad") return quad(Vec2(size(2)));
-    if (kind == "cylinder") return cylinder(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
-    if (kind == "capsule") return capsule(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
-    if (kind == "sphere") return sphere(number("radius", 0.5f), count("segments", 16), count("rings", 8));
+    if (kind == "box") return Mesh::box(size(3));
+    if (kind == "plane") return Mesh::plane(Vec2(size(2)));
+    if (kind == "quad") return Mesh::quad(Vec2(size(2)));
+    if (kind == "cylinder") return Mesh::cylinder(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
+    if (kind == "capsule") return Mesh::capsule(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
+    if (kind == "sphere") return Mesh::sphere(number("radius", 0.5f), count("segments", 16), count("rings", 8));
+    if (kind == "compound" && allowCompound) return compound(root, where);
     throw DataError(where + ": unknown shape \"" + kind + "\"");
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> Mesh::loadAsset(const std::filesystem::path& file) {
+    const std::string where = file.string();
+    std::ifstream in(file);
+    if (!in) throw DataError(where + ": cannot be read");
+    json root = json::parse(in, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) throw DataError(where + ": not a JSON object");
+    return meshFromJson(root, where, true);
 }
 
 } // namespace deeper

@@ -53,7 +53,9 @@ class Mesh final : public Asset {
 
     // A shape described in a file: {"shape": "box", "size": [4, 3, 0.2]}, or
     // "plane" (size [x, z]), "quad" (size [x, y]), "cylinder" / "capsule"
-    // (radius, height, segments), "sphere" (radius, segments, rings).
+    // (radius, height, segments), "sphere" (radius, segments, rings), or
+    // "compound" with "parts": [{<one of those>, "center": [x,y,z],
+    // "rotation": [Euler degrees], "submesh": n}, ...], part n drawn with material n.
     static std::shared_ptr<Mesh> loadAsset(const std::filesystem::path& file);
 
   private:
