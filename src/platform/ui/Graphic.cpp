@@ -1,0 +1,17 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/core/Fields.h"
+#include "platform/ui/RectTransform.h"
+
+namespace deeper::ui {
+
+void Graphic::visitFields(FieldVisitor& v) {
+    field(v, "color", color);
+    field(v, "raycastTarget", raycastTarget);
+}
+
+RectTransform* Graphic::rectTransform() const { return getComponent<RectTransform>(); }
+Rect Graphic::rect() const { return RectTransform::rectOf(object()); }
+Rect Graphic::screenRect() const { return RectTransform::screenRectOf(object()); }
+
+} // namespace deeper::ui

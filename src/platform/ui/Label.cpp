@@ -1,0 +1,86 @@
+#include "platform/ui/Label.h"
+
+#include "platform/core/Fields.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/Utf8.h"
+
+#include <cmath>
+
+namespace deeper::ui {
+
+void Label::visitFields(FieldVisitor& v) {
+    Graphic::visitFields(v);
+    field(v, "text", text);
+    field(v, "font", font);
+    field(v, "fontSize", fontSize);
+    field(v, "alignment", alignment);
+    field(v, "wrap", wrap);
+    field(v, "lineSpacing", lineSpacing);
+}
+
+Font& Label::resolvedFont() const { return font ? *font : *Font::defaultFont(); }
+
+const TextLayout& Label::layout(float width) const {
+    CacheKey key{text, &resolvedFont(), fontSize, wrap ? width : TextLayout::kNoWrap, lineSpacing};
+    if (!cacheKey_ || !(*cacheKey_ == key)) {
+        cached_ = TextLayout::build(*key.font, decodeUtf8(text), fontSize, key.width, lineSpacing);
+        cacheKey_ = std::move(key);
+    }
+    return cached_;
+}
+
+float Label::preferredWidth() const {
+    return TextLayout::build(resolvedFont(), decodeUtf8(text), fontSize, TextLayout::kNoWrap, lineSpacing).width();
+}
+
+float Label::preferredHeight() const { return preferredHeightForWidth(rect().width()); }
+
+float Label::preferredHeightForWidth(float width) const {
+    if (!wrap) width = TextLayout::kNoWrap;
+    return TextLayout::build(resolvedFont(), decodeUtf8(text), fontSize, width, lineSpacing).height();
+}
+
+void Label::populate(UiPainter& painter, const Rect& screenRect) {
+    const Color c = drawColor();
+    if (text.empty() || c.a <= 0.0f) return;
+    const float scale = RectTransform::scaleOf(object());
+    paintText(painter, resolvedFont(), layout(screenRect.width() / scale), fontSize, scale, screenRect, alignment, c);
+}
+
+void Label::paintText(UiPainter& painter, Font& font, const TextLayout& lay, float fontSize, float scale,
+                      const Rect& screenRect, TextAnchor alignment, Color color) {
+    const FontAtlas& atlas = font.atlas(static_cast<int>(std::lround(fontSize * scale)));
+    // Glyphs come from the nearest atlas size and are scaled the rest of the way.
+    const float glyphScale = fontSize * scale / static_cast<float>(atlas.pixelSize());
+
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    const float blockHeight = lay.height() * scale;
+    float top = screenRect.max.y;
+    if (row == 1) top = screenRect.center().y + blockHeight * 0.5f;
+    if (row == 2) top = screenRect.min.y + blockHeight;
+    const float lead = (lay.lineHeight - (lay.ascent - lay.descent)) * 0.5f;
+
+    for (size_t li = 0; li < lay.lines.size(); ++li) {
+        const TextLayout::Line& line = lay.lines[li];
+        const float lineWidth = line.width * scale;
+        float left = screenRect.min.x;
+        if (column == 1) left = screenRect.center().x - lineWidth * 0.5f;
+        if (column == 2) left = screenRect.max.x - lineWidth;
+        // Whole pixels for the baseline and each pen position keep glyphs sharp.
+        const float baseline =
+            std::round(top - (static_cast<float>(li) * lay.lineHeight + lead + lay.ascent) * scale);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const AtlasGlyph* g = atlas.find(lay.chars[i]);
+            if (!g || g->empty()) continue;
+            const float pen = std::round(left + lay.x[i] * scale);
+            const Rect box{{pen + g->boxMin.x * glyphScale, baseline + g->boxMin.y * glyphScale},
+                           {pen + g->boxMax.x * glyphScale, baseline + g->boxMax.y * glyphScale}};
+            painter.quad(box, color, atlas.texture(), g->uvMin, g->uvMax, true);
+        }
+    }
+}
+
+} // namespace deeper::ui
