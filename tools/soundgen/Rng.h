@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace soundgen {
+
+// The generator's own random source (xorshift32), seeded per clip from the
+// clip's name, so each clip comes out the same on every build and adding a clip
+// never changes another.
+class Rng {
+  public:
+    explicit Rng(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+    static Rng forName(std::string_view name) {
+        uint32_t h = 2166136261u; // FNV-1a
+        for (char c : name) {
+            h ^= static_cast<uint8_t>(c);
+            h *= 16777619u;
+        }
+        return Rng(h);
+    }
+
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    // [0, 1)
+    double unit() { return static_cast<double>(next() >> 8) / 16777216.0; }
+    // [lo, hi)
+    double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
+    // [-1, 1)
+    double bipolar() { return unit() * 2.0 - 1.0; }
+    // [0, count)
+    int index(int count) { return count > 0 ? static_cast<int>(next() % static_cast<uint32_t>(count)) : 0; }
+
+  private:
+    uint32_t state_;
+};
+
+} // namespace soundgen
