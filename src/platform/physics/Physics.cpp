@@ -1,0 +1,222 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletLookup.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace deeper {
+
+SceneObject* RaycastHit::object() const {
+    Collider* c = collider.get();
+    return c ? &c->object() : nullptr;
+}
+
+namespace {
+
+// Whether a point in the shape's own frame lies strictly inside it.
+bool shapeContains(const btCollisionShape& shape, const btVector3& p) {
+    constexpr btScalar kInside = 1e-5f;
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return std::fabs(p.x()) < half.x() - kInside && std::fabs(p.y()) < half.y() - kInside &&
+               std::fabs(p.z()) < half.z() - kInside;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const btScalar r = static_cast<const btSphereShape&>(shape).getRadius() - kInside;
+        return r > 0 && p.length2() < r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const int axis = capsule.getUpAxis();
+        const btScalar halfHeight = capsule.getHalfHeight();
+        btVector3 q = p;
+        q[axis] = std::max(std::fabs(p[axis]) - halfHeight, btScalar(0));
+        const btScalar r = capsule.getRadius() - kInside;
+        return r > 0 && q.length2() < r * r;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btVector3 local = compound.getChildTransform(i).invXform(p);
+            if (shapeContains(*compound.getChildShape(i), local)) return true;
+        }
+        return false;
+    }
+    default:
+        return false; // meshes: rays from inside meet only back faces, which do not count
+    }
+}
+
+bool insideOf(const btCollisionObject& object, const btVector3& worldPoint) {
+    return shapeContains(*object.getCollisionShape(), object.getWorldTransform().invXform(worldPoint));
+}
+
+bool wanted(const Collider* c, uint32_t mask, QueryTriggers triggers) {
+    if (!c) return false;
+    if ((Layers::bit(c->object().layer) & mask) == 0) return false;
+    return triggers == QueryTriggers::Collide || !c->isTrigger();
+}
+
+struct Ray {
+    btVector3 from;
+    btVector3 to;
+    float length = 0.0f;
+};
+
+// Normalises the query; false when it cannot hit anything.
+bool makeRay(Vec3 origin, Vec3 direction, float maxDistance, Ray& ray) {
+    const float norm = glm::length(direction);
+    if (!std::isfinite(norm) || norm < 1e-6f || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !std::isfinite(origin.z) || std::isnan(maxDistance) || maxDistance <= 0.0f) {
+        return false;
+    }
+    ray.length = std::min(maxDistance, Physics::kLongestRay);
+    ray.from = toBt(origin);
+    ray.to = toBt(origin + direction / norm * ray.length);
+    return true;
+}
+
+struct RayQuery final : btCollisionWorld::RayResultCallback {
+    RayQuery(const Ray& r, uint32_t layerMask, QueryTriggers queryTriggers, bool every)
+        : ray(r), mask(layerMask), triggers(queryTriggers), all(every) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return wanted(colliderOf(object), mask, triggers) && !insideOf(*object, ray.from);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal.safeNormalize();
+        RaycastHit hit;
+        Collider* collider = colliderOf(result.m_collisionObject);
+        hit.collider = collider;
+        hit.distance = result.m_hitFraction * ray.length;
+        hit.point = toVec3(ray.from.lerp(ray.to, result.m_hitFraction));
+        hit.normal = toVec3(normal);
+        if (!all) {
+            // Bullet passes only hits nearer than the closest so far.
+            closest = hit;
+            m_closestHitFraction = result.m_hitFraction;
+            m_collisionObject = result.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        m_collisionObject = result.m_collisionObject;
+        auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider.get() == collider; });
+        if (same == hits.end()) {
+            hits.push_back(hit);
+        } else if (hit.distance < same->distance) {
+            *same = hit;
+        }
+        return m_closestHitFraction; // stays 1: every hit along the ray
+    }
+
+    Ray ray;
+    uint32_t mask;
+    QueryTriggers triggers;
+    bool all;
+    RaycastHit closest;
+    std::vector<RaycastHit> hits;
+};
+
+struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
+    OverlapQuery(const btCollisionObject& probeObject, uint32_t layerMask, QueryTriggers queryTriggers)
+        : probe(probeObject), mask(layerMask), triggers(queryTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return wanted(colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override {
+        const btCollisionObject* other =
+            first->getCollisionObject() == &probe ? second->getCollisionObject() : first->getCollisionObject();
+        Collider* c = colliderOf(other);
+        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0.0f;
+    }
+
+    const btCollisionObject& probe;
+    uint32_t mask;
+    QueryTriggers triggers;
+    std::vector<Collider*> found;
+};
+
+PhysicsWorld* readyWorld() {
+    PhysicsWorld* world = PhysicsWorld::current();
+    if (world) world->syncTransforms();
+    return world;
+}
+
+} // namespace
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggers triggers) {
+    hit = RaycastHit{};
+    Ray ray;
+    PhysicsWorld* world = readyWorld();
+    if (!world || !makeRay(origin, direction, maxDistance, ray)) return false;
+    RayQuery query(ray, layerMask, triggers, false);
+    world->bulletInternal().rayTest(ray.from, ray.to, query);
+    if (!query.hasHit()) return false;
+    hit = query.closest;
+    return true;
+}
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+    RaycastHit ignored;
+    return raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                            QueryTriggers triggers) {
+    Ray ray;
+    PhysicsWorld* world = readyWorld();
+    if (!world || !makeRay(origin, direction, maxDistance, ray)) return {};
+    RayQuery query(ray, layerMask, triggers, true);
+    world->bulletInternal().rayTest(ray.from, ray.to, query);
+    std::sort(query.hits.begin(), query.hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return std::move(query.hits);
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, uint32_t layerMask, QueryTriggers triggers) {
+    PhysicsWorld* world = readyWorld();
+    if (!world || !std::isfinite(radius) || radius < 0.0f) return {};
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    OverlapQuery query(probe, layerMask, triggers);
+    world->bulletInternal().contactTest(&probe, query);
+    return std::move(query.found);
+}
+
+void Physics::syncTransforms() {
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->syncTransforms();
+}
+
+Vec3 Physics::gravity() {
+    PhysicsWorld* world = PhysicsWorld::current();
+    return world ? world->gravity() : Vec3{0.0f};
+}
+
+void Physics::setGravity(Vec3 gravity) {
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->setGravity(gravity);
+}
+
+} // namespace deeper

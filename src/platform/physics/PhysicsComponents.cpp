@@ -1,0 +1,24 @@
+#include "platform/physics/PhysicsComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace deeper {
+
+void registerPhysicsComponents() {
+    ComponentRegistry::registerType<BoxCollider>("BoxCollider");
+    ComponentRegistry::registerType<SphereCollider>("SphereCollider");
+    ComponentRegistry::registerType<CapsuleCollider>("CapsuleCollider");
+    ComponentRegistry::registerType<MeshCollider>("MeshCollider");
+    ComponentRegistry::registerType<CharacterBody>("CharacterBody");
+    ComponentRegistry::registerType<PhysicsBody>("PhysicsBody");
+    Layers::useForDataFiles();
+}
+
+} // namespace deeper

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/math/MathTypes.h"
+#include "platform/physics/DebugLine.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace deeper {
+
+class Collider;
+class ContactTracker;
+class PhysicsBody;
+
+// The one physics world the application owns, on Bullet. Colliders and bodies
+// join the newest live world when they are enabled and leave it when disabled.
+//
+// step() advances the simulation by one fixed step: it takes up transforms the
+// game moved, steps Bullet once, writes the bodies' poses back into their
+// transforms, and then delivers trigger enter/exit and contact begin/end to the
+// behaviours on the objects involved. A collider that leaves the world while it
+// touches something (disabled, deactivated, destroyed) produces its exit and
+// end events too: at the next step, or at once when it is being destroyed.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld* current();
+
+    void step(float dt);
+    // Brings moved transforms into the world. Steps and queries do it
+    // themselves; it costs next to nothing when no transform moved.
+    void syncTransforms();
+
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 gravity);
+
+    // Wireframes of every collider in the world: static grey, triggers yellow,
+    // dynamic bodies blue (dark when asleep), kinematic ones and character
+    // bodies green.
+    void appendDebugLines(std::vector<DebugLine>& out) const;
+
+    size_t colliderCount() const { return colliders_.size(); }
+
+    // For colliders, bodies and queries.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    // After a setting of the collider changed: rebuilds it in place.
+    void refreshCollider(Collider& collider);
+    void addBody(PhysicsBody& body);
+    void removeBody(PhysicsBody& body);
+    void refreshBody(PhysicsBody& body);
+    void flushEndsInternal(Collider& collider);
+    // The collider's shape and Bullet pose are up to date after its own move.
+    void movedInternal(Collider& collider);
+    btDiscreteDynamicsWorld& bulletInternal();
+
+private:
+    struct Bullet;
+
+    void attachStandalone(Collider& collider);
+    void detachStandalone(Collider& collider);
+    PhysicsBody* carrierFor(Collider& collider) const;
+    void carry(PhysicsBody& body, Collider& collider);
+    void dropCarried(PhysicsBody& body);
+    void buildRigid(PhysicsBody& body);
+    void syncCollider(Collider& collider);
+    void writeBackBodies();
+
+    std::unique_ptr<Bullet> bt_;
+    std::unique_ptr<ContactTracker> contacts_;
+    std::vector<Collider*> colliders_;
+    std::vector<PhysicsBody*> bodies_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    uint64_t syncedStamp_ = 0;
+    uint32_t nextColliderId_ = 1;
+};
+
+} // namespace deeper
