@@ -21,11 +21,11 @@ struct Material {
 };
 
 const Material& material(const std::string& name) {
-    static const Material metal{{1.0, 1.58, 2.41, 3.12, 4.37, 5.9}, 900, 1500, 0.18, 0.35, 6000, 1.2, 0.2, 3, 0.13};
-    static const Material glass{{1.0, 1.42, 2.13, 2.89, 3.7}, 2100, 3300, 0.25, 0.45, 7500, 0.9, 0.1, 2, 0.11};
+    static const Material metal{{1.0, 1.58, 2.41, 3.12, 4.37, 5.9}, 900, 1500, 0.1, 0.2, 6000, 1.2, 0.2, 3, 0.13};
+    static const Material glass{{1.0, 1.42, 2.13, 2.89, 3.7}, 2100, 3300, 0.09, 0.16, 7500, 0.9, 0.1, 2, 0.11};
     static const Material wood{{1.0, 1.9, 2.7, 3.9, 5.2}, 170, 260, 0.025, 0.045, 1400, 1.6, 0.9, 1, 0.07};
     static const Material cardboard{{1.0, 1.7, 2.3, 3.4}, 140, 220, 0.018, 0.03, 1900, 2.2, 0.8, 1, 0.05};
-    static const Material plastic{{1.0, 1.7, 2.6, 3.3}, 480, 760, 0.05, 0.09, 4000, 1.4, 0.35, 3, 0.09};
+    static const Material plastic{{1.0, 1.7, 2.6, 3.3}, 480, 760, 0.03, 0.06, 4000, 1.4, 0.35, 3, 0.09};
     static const Material paper{{1.0}, 300, 400, 0.01, 0.015, 1300, 2.5, 0.3, 0, 0.0};
     if (name == "metal") return metal;
     if (name == "glass") return glass;
@@ -53,7 +53,7 @@ void hit(Sound& out, Rng& rng, const Material& m, double t, double gain, double 
 
 Sound impact(Rng& rng, const std::string& kind, int variant) {
     const Material& m = material(kind);
-    Sound out(kRate, kind == "glass" || kind == "metal" ? 0.9 : 0.5);
+    Sound out(kRate, kind == "glass" || kind == "metal" ? 0.7 : 0.5);
     const double base = rng.range(m.baseLo, m.baseHi) * (1.0 + 0.04 * variant);
     hit(out, rng, m, 0.003, 1.0, base);
     double t = 0.003;
@@ -181,10 +181,10 @@ Sound lighterOff(Rng& rng) {
 Sound activatorOn(Rng& rng) {
     Sound out(kRate, 1.3);
     auto chirp = [](double t) { return 300.0 * std::exp(t * 6.5) * (1.0 + 0.01 * std::sin(t * 180.0)); };
-    addTone(out, 0.0, 0.32, chirp, [](double t) { return 0.3 * smoothStep(0.0, 0.3, t); });
+    auto rise = [](double t) { return smoothStep(0.0, 0.3, t) * (1.0 - smoothStep(0.305, 0.32, t)); };
+    addTone(out, 0.0, 0.32, chirp, [&](double t) { return 0.3 * rise(t); });
     addTone(
-        out, 0.0, 0.32, [&](double t) { return chirp(t) * 2.0; },
-        [](double t) { return 0.1 * smoothStep(0.0, 0.3, t); });
+        out, 0.0, 0.32, [&](double t) { return chirp(t) * 2.0; }, [&](double t) { return 0.1 * rise(t); });
     Sound zap(kRate, out.seconds());
     addSaw(
         zap, 0.32, 0.35, [](double) { return 60.0; }, [](double u) { return expDecay(u, 0.15); });
