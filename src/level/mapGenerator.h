@@ -1,0 +1,195 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/MathTypes.h"
+#include "platform/math/Random.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace deeper {
+
+class AutomaticDoorScr;
+class GateRoomScr;
+
+// The level generator on the scene object "Map". It owns the grid of cells, builds
+// a level in its per-frame hook when GenNewMap is set, and is the one place other
+// behaviours ask about cells.
+//
+// Directions name the sides of a cell: 0 = +z (Y + 1), 1 = +x (X + 1),
+// 2 = -z (Y - 1), 3 = -x (X - 1); opposite sides differ by 2. A room turned by r
+// quarter turns (each +90 degrees, +z towards +x) faces world direction (k + r) % 4
+// with its template side k.
+class mapGenerator : public Behaviour {
+public:
+    class isolatedGroup;
+
+    // One room slot of the grid. Cells are compared by identity and refer to each
+    // other by pointer; the generator's grid owns them.
+    class cell {
+    public:
+        cell(int x, int y) : X(x), Y(y) {}
+        cell(const cell&) = delete;
+        cell& operator=(const cell&) = delete;
+
+        int dist = 0;    // connections between this cell and the start cell along the room tree
+        int freeNum = 0; // -2 a gate cell, -1 a junction still a gate candidate
+        isolatedGroup* spaceGroup = nullptr;
+        std::vector<isolatedGroup*> connectedGroups; // a gate cell's groups, in the order found
+        bool playerHere = false;
+        int X = 0;
+        int Y = 0;
+        int biomID = 0; // 1..biomes; 0 = none
+        float heigth = 0.0f;
+        std::vector<Ref<AutomaticDoorScr>> doors;
+        std::vector<cell*> connections; // in the order they were connected
+        std::vector<int> connectDirections;
+        std::vector<int> directionIds;
+        Ref<SceneObject> connectedRoom;
+        int rotation = 0; // quarter turns of the placed room
+        bool Checked = false;
+        cell* prev = nullptr; // route-planning link
+
+        cell& setBiome(int id);
+        void connectGroup(isolatedGroup* group);
+        // Joins this cell to an adjacent one, one way. With a door template, a copy
+        // of it is placed between the two cells and listed in both.
+        void Connect(cell& connectionTo, const SceneObject* betweenRDoor, float cellsize);
+        bool CheckConnection(const cell* connected) const;
+        // The direction towards an adjacent cell; adjacency is not checked.
+        int checkDirection(const cell& c) const;
+        void Delete();
+    };
+
+    // A node of the breadth-first search over cells; the search keeps its nodes alive.
+    class navCell {
+    public:
+        explicit navCell(cell* c) : inCell(c) {}
+        cell* inCell = nullptr;
+        std::shared_ptr<navCell> prev;
+    };
+
+    // The cells the room tree joins without passing a gate cell.
+    class isolatedGroup {
+    public:
+        std::vector<Ref<GateRoomScr>> gates;
+        std::vector<cell*> cellsContains; // in discovery order
+
+        void InitGates(int GatesCount);
+    };
+
+    using Grid = std::vector<std::vector<std::unique_ptr<cell>>>; // indexed [X][Y]
+
+    mapGenerator() = default;
+    // Copies the configuration only; a copy has no grid until it generates one.
+    mapGenerator(const mapGenerator& other);
+    ~mapGenerator() override;
+
+    const char* typeName() const override { return "mapGenerator"; }
+    void visitFields(FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    // Statics shared across scenes.
+    static int difficulty;
+    static Ref<mapGenerator> generator;
+    static int collectiblesOnLevel;
+    static RandomState prevSeed;
+    static bool sameLevel;
+
+    // Scene data.
+    int transitionMinFreeSpace = 2; // minimum spacing of gates, in connection steps
+    std::vector<Ref<SceneObject>> monster;
+    Ref<SceneObject> door;
+    Ref<SceneObject> player;
+    int posX = -1;
+    int posY = -1;
+    int mapSize = 20;
+    float cellSize = 10.0f;  // world units
+    float perlinCoef = 3.0f; // noise units spanned by one grid side
+    int biomes = 5;
+    float border = 0.0f;  // height at and above which a cell is ground
+    float otstup = 0.2f;  // weight of the distance-from-centre term
+    float dobavka = 0.0f; // weight of the closeness-to-centre term
+    int minL = 3;
+    int maxL = 6; // excluded
+    bool GenNewMap = false;
+
+    // The level.
+    Grid space;
+    std::vector<cell*> roomsField;
+
+    // What the layout hands to the population step.
+    std::vector<cell*> mainRegion; // every room cell but the gate cells
+    std::vector<cell*> gateList;   // in acceptance order
+    std::vector<std::unique_ptr<isolatedGroup>> groupList;
+    cell* startCell = nullptr;
+    int greatestDistance = 0;
+    std::vector<int> monsterPicks; // template indices behind `monster`
+
+    static bool checkDroppingOut(int X, int Y, const Grid& grid);
+    // In-grid neighbours in direction order 0, 1, 2, 3. With empty set, only those
+    // without a biome that availableCells holds.
+    static std::vector<cell*> getNeighbours(const cell& currentCell, const Grid& grid, bool empty = false,
+                                            const std::vector<cell*>& availableCells = {});
+    // The cell a world position belongs to (truncating toward zero); it may lie
+    // outside the grid.
+    IVec2 positionToCell(Vec3 worldPosition) const;
+    cell* cellAt(int x, int y) const;
+
+    // Builds the whole level.
+    void GenMap();
+    // The first half of GenMap: size, monsters, height field, regions, biomes, room
+    // tree, gates and groups.
+    void GenLayout();
+    // The second half: rooms, elevator, player, monsters and minimap.
+    void PopulateMap();
+
+    // The layout steps, in the order GenLayout runs them. Tests drive them one by
+    // one on grids of their own.
+    void pickSizeAndMonsters();
+    void deleteOldLevel();
+    void createGrid(int size);
+    void fillHeightField(float offset);
+    void layoutFromHeights();
+
+    // Over sizes, biomes, connections, gates, groups and the start cell; quoted by
+    // bug reports and checked by tests.
+    uint64_t layoutHash() const;
+
+    // Consecutive failed generations after which the generator stops retrying.
+    static constexpr int kMaxFailedGenerations = 30;
+
+private:
+    struct Neighbours {
+        std::array<cell*, 4> cells{};
+        int count = 0;
+    };
+    // The scene data the layout uses, after the checks that keep it from hanging.
+    struct LayoutSettings {
+        int runMin = 3;
+        int runMax = 6;
+        int gateSpacing = 2;
+        int biomeCount = 5;
+    };
+
+    static Neighbours neighboursIn(const cell& c, const Grid& grid);
+    size_t indexOf(const cell& c) const { return static_cast<size_t>(c.Y) * space.size() + static_cast<size_t>(c.X); }
+    LayoutSettings checkedSettings() const;
+
+    std::vector<cell*> collectGround();
+    std::vector<std::vector<cell*>> floodFillRegions(std::vector<cell*> ground);
+    void chooseMainRegion(std::vector<std::vector<cell*>>& regions);
+    void growBiomes(const LayoutSettings& settings);
+    void carveCorridors(const LayoutSettings& settings);
+    // False when the tree has no junction, so there are neither gates nor groups.
+    bool selectGates(const LayoutSettings& settings);
+    void buildGroups();
+
+    int failedGenerations_ = 0;
+};
+
+} // namespace deeper
