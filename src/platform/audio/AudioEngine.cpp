@@ -121,8 +121,9 @@ void AudioEngine::update() {
     if (!s.device) return;
     // A source may let go of its voice while refreshing, which edits the list.
     const std::vector<AudioSource*> sources = s.tracked;
+    const ListenerPose listener = listenerPose();
     for (AudioSource* source : sources)
-        source->refreshVoice();
+        source->refreshVoice(listener);
     auto& shots = s.oneShots;
     for (auto it = shots.begin(); it != shots.end();) {
         if (s.device->state(it->voice) == VoiceState::Stopped) {

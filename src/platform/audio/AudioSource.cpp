@@ -167,10 +167,14 @@ VoiceParams AudioSource::voiceParams(const ListenerPose& listener) const {
 }
 
 void AudioSource::pushParams() {
-    if (hasVoice()) AudioEngine::device().setParams(voice_, voiceParams(AudioEngine::listenerPose()));
+    if (hasVoice()) pushParams(AudioEngine::listenerPose());
 }
 
-void AudioSource::refreshVoice() {
+void AudioSource::pushParams(const ListenerPose& listener) {
+    if (hasVoice()) AudioEngine::device().setParams(voice_, voiceParams(listener));
+}
+
+void AudioSource::refreshVoice(const ListenerPose& listener) {
     if (!hasVoice()) {
         AudioEngine::untrackSource(*this);
         voice_ = 0;
@@ -180,7 +184,7 @@ void AudioSource::refreshVoice() {
         releaseVoice();
         return;
     }
-    pushParams();
+    pushParams(listener);
 }
 
 void AudioSource::releaseVoice() {

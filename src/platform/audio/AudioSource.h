@@ -80,7 +80,7 @@ class AudioSource : public Behaviour {
     // The gain and listener-space position this source would give its voice now.
     VoiceParams voiceParams(const ListenerPose& listener) const;
     // For the engine, once a frame: follow the object, free a voice that ended.
-    void refreshVoice();
+    void refreshVoice(const ListenerPose& listener);
     // For the engine when its device goes away.
     void forgetVoice();
 
@@ -90,6 +90,7 @@ class AudioSource : public Behaviour {
   private:
     bool hasVoice() const;
     void pushParams();
+    void pushParams(const ListenerPose& listener);
     void releaseVoice();
 
     AssetRef<AudioClip> clip_;
