@@ -4,9 +4,9 @@
 
 namespace soundgen {
 
-const std::vector<ClipSpec>& clipCatalogue() {
-    static const std::vector<ClipSpec> clips = [] {
-        std::vector<ClipSpec> all;
+const std::vector<ClipRecipe>& clipCatalogue() {
+    static const std::vector<ClipRecipe> clips = [] {
+        std::vector<ClipRecipe> all;
         addPlayerClips(all);
         addItemClips(all);
         addDoorClips(all);
@@ -17,14 +17,14 @@ const std::vector<ClipSpec>& clipCatalogue() {
     return clips;
 }
 
-const ClipSpec* findClip(const std::string& name) {
-    for (const ClipSpec& clip : clipCatalogue()) {
+const ClipRecipe* findClip(const std::string& name) {
+    for (const ClipRecipe& clip : clipCatalogue()) {
         if (clip.name == name) return &clip;
     }
     return nullptr;
 }
 
-std::vector<uint8_t> renderClipBytes(const ClipSpec& clip) {
+std::vector<uint8_t> renderClipBytes(const ClipRecipe& clip) {
     Rng rng = Rng::forName(clip.name);
     Sound sound = clip.render(rng);
     removeDc(sound);

@@ -166,7 +166,7 @@ Sound uiClick(Rng& rng) {
 
 } // namespace
 
-void addAmbienceClips(std::vector<ClipSpec>& out) {
+void addAmbienceClips(std::vector<ClipRecipe>& out) {
     out.push_back({"loading_drone_1", false, [](Rng& r) { return droneHum(r); }});
     out.push_back({"loading_drone_2", false, [](Rng& r) { return droneGroans(r); }});
     out.push_back({"loading_drone_3", false, [](Rng& r) { return droneCluster(r); }});

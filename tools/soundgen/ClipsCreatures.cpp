@@ -119,7 +119,7 @@ Sound monsterStep(Rng& rng, int variant) {
 
 } // namespace
 
-void addCreatureClips(std::vector<ClipSpec>& out) {
+void addCreatureClips(std::vector<ClipRecipe>& out) {
     out.push_back({"spider_loop", true, [](Rng& r) { return spiderLoop(r); }});
     out.push_back({"monster_breath_loop", true, [](Rng& r) { return monsterBreathLoop(r); }});
     for (int i = 1; i <= 3; ++i) {

@@ -296,7 +296,7 @@ Sound doorBang(Rng& rng, int variant) {
 
 } // namespace
 
-void addDoorClips(std::vector<ClipSpec>& out) {
+void addDoorClips(std::vector<ClipRecipe>& out) {
     out.push_back({"door_auto_start", false, [](Rng& r) { return autoDoorStart(r); }});
     out.push_back({"door_auto_motor_loop", true, [](Rng& r) { return autoDoorMotorLoop(r); }});
     out.push_back({"door_auto_stop", false, [](Rng& r) { return autoDoorStop(r); }});

@@ -242,7 +242,7 @@ Sound fuseInsert(Rng& rng) {
 
 } // namespace
 
-void addItemClips(std::vector<ClipSpec>& out) {
+void addItemClips(std::vector<ClipRecipe>& out) {
     const std::pair<const char*, int> kinds[] = {{"metal", 3},     {"glass", 3},   {"wood", 2},
                                                  {"cardboard", 2}, {"plastic", 3}, {"paper", 2}};
     for (const auto& [kind, count] : kinds) {

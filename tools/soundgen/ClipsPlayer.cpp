@@ -156,7 +156,7 @@ Sound pain(Rng& rng) {
 
 } // namespace
 
-void addPlayerClips(std::vector<ClipSpec>& out) {
+void addPlayerClips(std::vector<ClipRecipe>& out) {
     for (int i = 1; i <= 6; ++i) {
         out.push_back({"step_metal_" + std::to_string(i), false, [i](Rng& r) { return metalStep(r, i); }});
     }

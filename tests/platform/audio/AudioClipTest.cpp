@@ -36,7 +36,7 @@ void putChunk(Bytes& b, const char* tag, const Bytes& body, uint32_t declared) {
     if (body.size() % 2 == 1) b.push_back(0);
 }
 
-struct WavSpec {
+struct WavLayout {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 22050;
@@ -50,33 +50,33 @@ struct WavSpec {
     bool withData = true;
 };
 
-Bytes makeWav(const WavSpec& spec, const Bytes& samples) {
+Bytes makeWav(const WavLayout& layout, const Bytes& samples) {
     Bytes fmt;
-    put16(fmt, spec.extensible ? 0xFFFE : spec.format);
-    put16(fmt, spec.channels);
-    put32(fmt, spec.rate);
-    const uint16_t align = spec.blockAlign >= 0 ? static_cast<uint16_t>(spec.blockAlign)
-                                                : static_cast<uint16_t>(spec.channels * spec.bits / 8);
-    put32(fmt, spec.rate * align);
+    put16(fmt, layout.extensible ? 0xFFFE : layout.format);
+    put16(fmt, layout.channels);
+    put32(fmt, layout.rate);
+    const uint16_t align = layout.blockAlign >= 0 ? static_cast<uint16_t>(layout.blockAlign)
+                                                  : static_cast<uint16_t>(layout.channels * layout.bits / 8);
+    put32(fmt, layout.rate * align);
     put16(fmt, align);
-    put16(fmt, spec.bits);
-    if (spec.extensible) {
+    put16(fmt, layout.bits);
+    if (layout.extensible) {
         put16(fmt, 22);
-        put16(fmt, spec.bits);
+        put16(fmt, layout.bits);
         put32(fmt, 0);
-        put16(fmt, spec.format); // the sub-format GUID starts with the real code
+        put16(fmt, layout.format); // the sub-format GUID starts with the real code
         for (int i = 0; i < 14; ++i)
             fmt.push_back(0);
     }
-    fmt.resize(std::min<size_t>(fmt.size(), spec.extensible ? fmt.size() : spec.fmtSize));
+    fmt.resize(std::min<size_t>(fmt.size(), layout.extensible ? fmt.size() : layout.fmtSize));
     Bytes body;
     putTag(body, "WAVE");
-    if (spec.oddChunkFirst) putChunk(body, "LIST", Bytes{'a', 'b', 'c'}, 3);
-    if (spec.withFmt) putChunk(body, "fmt ", fmt, static_cast<uint32_t>(fmt.size()));
-    if (spec.withData) {
+    if (layout.oddChunkFirst) putChunk(body, "LIST", Bytes{'a', 'b', 'c'}, 3);
+    if (layout.withFmt) putChunk(body, "fmt ", fmt, static_cast<uint32_t>(fmt.size()));
+    if (layout.withData) {
         putChunk(body, "data", samples,
-                 spec.dataDeclared >= 0 ? static_cast<uint32_t>(spec.dataDeclared)
-                                        : static_cast<uint32_t>(samples.size()));
+                 layout.dataDeclared >= 0 ? static_cast<uint32_t>(layout.dataDeclared)
+                                          : static_cast<uint32_t>(samples.size()));
     }
     Bytes file;
     putTag(file, "RIFF");
@@ -98,7 +98,7 @@ Bytes floats(std::initializer_list<float> values) {
 TEST(WavDecoding, EveryCommonSampleFormatBecomesSixteenBits) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         Bytes data;
         std::vector<int16_t> expected;
     };
@@ -117,9 +117,9 @@ TEST(WavDecoding, EveryCommonSampleFormatBecomesSixteenBits) {
          {1000, -1000}},
     };
     for (const Case& c : cases) {
-        const PcmData pcm = decodeWav(makeWav(c.spec, c.data), "case.wav");
+        const PcmData pcm = decodeWav(makeWav(c.layout, c.data), "case.wav");
         EXPECT_EQ(pcm.samples, c.expected) << c.what;
-        EXPECT_EQ(pcm.channels, c.spec.channels) << c.what;
+        EXPECT_EQ(pcm.channels, c.layout.channels) << c.what;
         EXPECT_EQ(pcm.sampleRate, 22050) << c.what;
     }
 }

@@ -24,9 +24,9 @@ std::vector<uint8_t> readFile(const std::filesystem::path& file) {
 
 TEST(GeneratedSounds, EveryClipIsBuiltPlayableAndSoundsLikeSomething) {
     size_t total = 0;
-    for (const soundgen::ClipSpec& spec : soundgen::clipCatalogue()) {
-        SCOPED_TRACE(spec.name);
-        const std::filesystem::path file = kSounds / (spec.name + ".wav");
+    for (const soundgen::ClipRecipe& recipe : soundgen::clipCatalogue()) {
+        SCOPED_TRACE(recipe.name);
+        const std::filesystem::path file = kSounds / (recipe.name + ".wav");
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
         const std::vector<uint8_t> bytes = readFile(file);
         total += bytes.size();
@@ -49,7 +49,7 @@ TEST(GeneratedSounds, EveryClipIsBuiltPlayableAndSoundsLikeSomething) {
         EXPECT_LE(atFullScale, 2u) << "not clipped";
         EXPECT_GT(std::sqrt(energy / static_cast<double>(s.size())), 32767 * 0.01) << "more than a blip";
 
-        if (spec.loops) {
+        if (recipe.loops) {
             // The seam is no bigger a step than the sound makes anyway.
             std::vector<int> steps;
             for (size_t i = 1; i < s.size(); ++i)
@@ -68,10 +68,11 @@ TEST(GeneratedSounds, EveryClipIsBuiltPlayableAndSoundsLikeSomething) {
 }
 
 TEST(GeneratedSounds, TheBuildWroteExactlyWhatTheGeneratorMakes) {
-    for (const soundgen::ClipSpec& spec : soundgen::clipCatalogue()) {
-        const std::vector<uint8_t> rendered = soundgen::renderClipBytes(spec);
-        EXPECT_EQ(rendered, soundgen::renderClipBytes(spec)) << spec.name << " differs between two renders";
-        EXPECT_EQ(rendered, readFile(kSounds / (spec.name + ".wav"))) << spec.name << " differs from the built file";
+    for (const soundgen::ClipRecipe& recipe : soundgen::clipCatalogue()) {
+        const std::vector<uint8_t> rendered = soundgen::renderClipBytes(recipe);
+        EXPECT_EQ(rendered, soundgen::renderClipBytes(recipe)) << recipe.name << " differs between two renders";
+        EXPECT_EQ(rendered, readFile(kSounds / (recipe.name + ".wav")))
+            << recipe.name << " differs from the built file";
     }
 }
 
