@@ -21,20 +21,31 @@ namespace deeper {
 // ":" in an entry is ignored.
 namespace WayPointStrings {
 
+// Where a string came from, put into words only when it is wrong, so that reading
+// sound data builds no messages.
+struct Source {
+    std::string_view owner; // "room \"Office\"" or "room template \"office_a\""
+    const char* field;      // "pointsConnections"
+    int64_t index = -1;     // entry of a list field; -1 for a single string
+    std::string describe() const;
+};
+
 struct DoorDeclaration {
     int32_t point = 0;     // index into the graph's points
     int32_t direction = 0; // 0 +z, 1 +x, 2 -z, 3 -x, unturned
 };
 
-// The ids of one connection string, each kept once, in order of first appearance.
-// where starts every message ("room \"x\": pointsConnections[2]"). Raises DataError
-// for a piece that is not an integer and IndexError for an id outside 0..pointCount-1.
-std::vector<int32_t> parseConnections(std::string_view text, size_t pointCount, std::string_view where);
+// Appends the ids of one connection string to ids, each kept once, in order of
+// first appearance (ids already in the list before the call are not looked at).
+// Raises DataError for a piece that is not an integer and IndexError for an id
+// outside 0..pointCount-1, with messages that start with the source; ids may then
+// hold part of the string.
+void parseConnections(std::string_view text, size_t pointCount, const Source& source, std::vector<int32_t>& ids);
 
 // The door entries in order. Raises DataError for an entry without ":" or a piece
 // that is not an integer, IndexError for a point outside 0..pointCount-1. The
 // direction is not range-checked here; the room data check reports bad ones.
-std::vector<DoorDeclaration> parseDoors(std::string_view text, size_t pointCount, std::string_view where);
+std::vector<DoorDeclaration> parseDoors(std::string_view text, size_t pointCount, const Source& source);
 
 } // namespace WayPointStrings
 } // namespace deeper

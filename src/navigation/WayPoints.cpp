@@ -52,15 +52,16 @@ void WayPoints::initializeConnections() {
     connectedCellIds->clear(); // in place: the cell may already share it
 
     const size_t n = pointsPos.size();
-    std::vector<std::shared_ptr<point>> built;
-    built.reserve(n);
+    // All points share one allocation; each entry keeps the whole block alive.
+    auto block = std::make_shared<std::vector<point>>(n);
+    std::vector<std::shared_ptr<point>> built(n);
     for (size_t i = 0; i < n; ++i) {
         Transform* marker = pointsPos[i].get();
         if (!marker) throw MissingReferenceError(room + ".pointsPos[" + std::to_string(i) + "] is not set");
-        auto p = std::make_shared<point>();
-        p->id = static_cast<int32_t>(i);
-        p->pos = marker->position();
-        built.push_back(std::move(p));
+        point& p = (*block)[i];
+        p.id = static_cast<int32_t>(i);
+        p.pos = marker->position();
+        built[i] = std::shared_ptr<point>(block, &p);
     }
     points = std::move(built);
 
@@ -69,20 +70,25 @@ void WayPoints::initializeConnections() {
                          std::to_string(n) + " markers");
     }
     // Every string is read before any point gets links, so bad data leaves none.
-    std::vector<std::vector<point*>> links(n);
+    std::vector<int32_t> ids;
+    std::vector<size_t> firstId(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
-        const std::string where = room + ".pointsConnections[" + std::to_string(i) + "]";
-        for (int32_t id : WayPointStrings::parseConnections(pointsConnections[i], n, where)) {
-            links[i].push_back(points[static_cast<size_t>(id)].get());
+        WayPointStrings::parseConnections(pointsConnections[i], n, {room, "pointsConnections", static_cast<int64_t>(i)},
+                                          ids);
+        firstId[i + 1] = ids.size();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        auto& connections = points[i]->connections;
+        connections.reserve(firstId[i + 1] - firstId[i]);
+        for (size_t k = firstId[i]; k < firstId[i + 1]; ++k) {
+            connections.push_back(points[static_cast<size_t>(ids[k])].get());
         }
     }
-    for (size_t i = 0; i < n; ++i)
-        points[i]->connections = std::move(links[i]);
 
     if (!connectingPointsInfo) {
         throw DataError(room + ".connectingPointsInfo is not set (a room without doors needs the empty string)");
     }
-    const auto doors = WayPointStrings::parseDoors(*connectingPointsInfo, n, room + ".connectingPointsInfo");
+    const auto doors = WayPointStrings::parseDoors(*connectingPointsInfo, n, {room, "connectingPointsInfo", -1});
     for (const auto& door : doors) {
         connectingPoints.push_back(points[static_cast<size_t>(door.point)]);
         connectedCellIds->push_back(door.direction);

@@ -47,7 +47,7 @@ std::vector<bool> pointsReaching(const std::vector<std::vector<int32_t>>& links,
 class Checker {
   public:
     Checker(const WayPoints& graph, const std::vector<int32_t>& exits, std::string_view templateName)
-        : graph_(graph), exits_(exits), prefix_("room template \"" + std::string(templateName) + "\": ") {}
+        : graph_(graph), exits_(exits), owner_("room template \"" + std::string(templateName) + "\"") {}
 
     std::vector<std::string> run() {
         const size_t n = graph_.pointsPos.size();
@@ -62,7 +62,7 @@ class Checker {
     }
 
   private:
-    void report(const std::string& problem) { problems_.push_back(prefix_ + problem); }
+    void report(const std::string& problem) { problems_.push_back(owner_ + ": " + problem); }
 
     bool readLinks(size_t n) {
         if (graph_.pointsConnections.size() != n) {
@@ -73,10 +73,10 @@ class Checker {
         links_.assign(n, {});
         for (size_t i = 0; i < std::min(n, graph_.pointsConnections.size()); ++i) {
             try {
-                links_[i] = WayPointStrings::parseConnections(graph_.pointsConnections[i], n,
-                                                              "pointsConnections[" + std::to_string(i) + "]");
+                WayPointStrings::parseConnections(graph_.pointsConnections[i], n,
+                                                  {owner_, "pointsConnections", static_cast<int64_t>(i)}, links_[i]);
             } catch (const std::exception& e) {
-                report(e.what());
+                problems_.push_back(e.what()); // names the template already
                 ok = false;
             }
         }
@@ -89,9 +89,9 @@ class Checker {
             return false;
         }
         try {
-            doors_ = WayPointStrings::parseDoors(*graph_.connectingPointsInfo, n, "connectingPointsInfo");
+            doors_ = WayPointStrings::parseDoors(*graph_.connectingPointsInfo, n, {owner_, "connectingPointsInfo", -1});
         } catch (const std::exception& e) {
-            report(e.what());
+            problems_.push_back(e.what());
             return false;
         }
         return true;
@@ -147,7 +147,7 @@ class Checker {
 
     const WayPoints& graph_;
     const std::vector<int32_t>& exits_;
-    std::string prefix_;
+    std::string owner_;
     std::vector<std::string> problems_;
     std::vector<std::vector<int32_t>> links_;
     std::vector<WayPointStrings::DoorDeclaration> doors_;
