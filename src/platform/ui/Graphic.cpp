@@ -8,6 +8,7 @@ namespace deeper::ui {
 void Graphic::visitFields(FieldVisitor& v) {
     field(v, "color", color);
     field(v, "raycastTarget", raycastTarget);
+    field(v, "material", material);
 }
 
 RectTransform* Graphic::rectTransform() const { return getComponent<RectTransform>(); }

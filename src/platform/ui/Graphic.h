@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/data/Assets.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Rect.h"
 
 namespace deeper::ui {
@@ -10,23 +12,27 @@ class RectTransform;
 
 // Something drawn in an interface rectangle: a picture or a text. Its colour is
 // multiplied by a tint that buttons and other controls set for their state, so
-// fading the colour's alpha and the control's state colours work together.
+// fading the colour's alpha and the control's state colours work together, and
+// by the colour of its material when it has one: graphics sharing a material
+// fade together when the material's colour changes.
 class Graphic : public Behaviour {
 public:
     Graphic() = default;
     // The tint is runtime state and starts white in a copy.
-    Graphic(const Graphic& other) : Behaviour(other), color(other.color), raycastTarget(other.raycastTarget) {}
+    Graphic(const Graphic& other)
+        : Behaviour(other), color(other.color), raycastTarget(other.raycastTarget), material(other.material) {}
 
     void visitFields(FieldVisitor& v) override;
 
     Color color{1.0f};
     bool raycastTarget = true; // whether pointers can hit it
+    AssetRef<Material> material; // its "_Color" multiplies the colour
 
     void setAlpha(float alpha) { color.a = alpha; }
     Color tint() const { return tint_; }
     void setTint(Color tint) { tint_ = tint; }
-    // What is drawn: colour times tint.
-    Color drawColor() const { return color * tint_; }
+    // What is drawn: colour times tint times the material's colour.
+    Color drawColor() const { return material ? color * tint_ * material->color() : color * tint_; }
 
     // Draws into screen pixels given the element's screen rectangle.
     virtual void populate(UiPainter& painter, const Rect& screenRect) = 0;

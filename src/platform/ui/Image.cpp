@@ -32,7 +32,7 @@ void Image::populate(UiPainter& painter, const Rect& screenRect) {
         return;
     }
     if (type == Type::Sliced) {
-        populateSliced(painter, screenRect, RectTransform::scaleOf(object()));
+        populateSliced(painter, screenRect, painter.scale());
         return;
     }
     Rect area = screenRect;

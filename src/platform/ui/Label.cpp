@@ -23,10 +23,13 @@ void Label::visitFields(FieldVisitor& v) {
 Font& Label::resolvedFont() const { return font ? *font : *Font::defaultFont(); }
 
 const TextLayout& Label::layout(float width) const {
-    CacheKey key{text, &resolvedFont(), fontSize, wrap ? width : TextLayout::kNoWrap, lineSpacing};
-    if (!cacheKey_ || !(*cacheKey_ == key)) {
-        cached_ = TextLayout::build(*key.font, decodeUtf8(text), fontSize, key.width, lineSpacing);
-        cacheKey_ = std::move(key);
+    const Font* f = &resolvedFont();
+    const float wrapWidth = wrap ? width : TextLayout::kNoWrap;
+    const bool same = cacheKey_ && cacheKey_->font == f && cacheKey_->size == fontSize &&
+                      cacheKey_->width == wrapWidth && cacheKey_->spacing == lineSpacing && cacheKey_->text == text;
+    if (!same) {
+        cached_ = TextLayout::build(*f, decodeUtf8(text), fontSize, wrapWidth, lineSpacing);
+        cacheKey_ = CacheKey{text, f, fontSize, wrapWidth, lineSpacing};
     }
     return cached_;
 }
@@ -45,7 +48,7 @@ float Label::preferredHeightForWidth(float width) const {
 void Label::populate(UiPainter& painter, const Rect& screenRect) {
     const Color c = drawColor();
     if (text.empty() || c.a <= 0.0f) return;
-    const float scale = RectTransform::scaleOf(object());
+    const float scale = painter.scale();
     paintText(painter, resolvedFont(), layout(screenRect.width() / scale), fontSize, scale, screenRect, alignment, c);
 }
 

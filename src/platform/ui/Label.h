@@ -66,7 +66,6 @@ private:
         float size = 0.0f;
         float width = 0.0f;
         float spacing = 0.0f;
-        bool operator==(const CacheKey&) const = default;
     };
     mutable std::optional<CacheKey> cacheKey_;
     mutable TextLayout cached_;

@@ -114,6 +114,7 @@ void OptionList::popupPointerUp(Vec2 p) {
 void OptionList::paintPopup(UiPainter& painter) {
     const Rect area = popupRect();
     const float scale = RectTransform::scaleOf(object());
+    painter.setScale(scale);
     const float step = itemPixels();
     Font& font = captionText ? captionText->resolvedFont() : *Font::defaultFont();
     const float size = itemFontSize > 0.0f ? itemFontSize : (captionText ? captionText->fontSize : 32.0f);

@@ -77,10 +77,7 @@ Rect RectTransform::rectOf(const SceneObject& object) {
     if (!parent) return Rect{Vec2(0.0f), Canvas::screenSize()};
     const Rect p = rectOf(*parent);
     const RectTransform* rt = object.getComponent<RectTransform>();
-    if (!rt) return p;
-    const Vec2 lowerAnchor = p.min + rt->anchorMin * p.size();
-    const Vec2 upperAnchor = p.min + rt->anchorMax * p.size();
-    return Rect{lowerAnchor + rt->offsetMin, upperAnchor + rt->offsetMax};
+    return rt ? rt->layoutIn(p) : p;
 }
 
 Rect RectTransform::screenRectOf(const SceneObject& object) { return rectOf(object).scaled(scaleOf(object)); }

@@ -39,6 +39,10 @@ public:
     // Fixed size around the pivot (anchors are kept).
     void setSize(Vec2 size);
 
+    // This element's rectangle inside a parent rectangle (both in canvas units).
+    Rect layoutIn(const Rect& parent) const {
+        return Rect{parent.min + anchorMin * parent.size() + offsetMin, parent.min + anchorMax * parent.size() + offsetMax};
+    }
     // The rectangle in canvas units, origin at the canvas's lower-left corner.
     Rect rect() const { return rectOf(object()); }
     // The rectangle in screen pixels.

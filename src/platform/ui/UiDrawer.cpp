@@ -14,10 +14,12 @@ void UiDrawer::draw(const Scene& scene, UiDrawList& list) {
     UiPainter painter(list);
     for (const UiTree::Entry& entry : UiTree::collect(scene)) {
         painter.setClip(entry.clip);
+        painter.setScale(entry.scale);
         guarded("drawing \"" + entry.graphic->object().name + "\"",
-                [&] { entry.graphic->populate(painter, entry.graphic->screenRect()); });
+                [&] { entry.graphic->populate(painter, entry.screenRect); });
     }
     painter.setClip(std::nullopt);
+    painter.setScale(1.0f);
     OptionList* open = OptionList::openList();
     if (open && &open->object().scene() == &scene && UiTree::isShown(open->object())) {
         guarded("drawing the options of \"" + open->object().name + "\"", [&] { open->paintPopup(painter); });

@@ -20,6 +20,9 @@ public:
     explicit UiPainter(UiDrawList& list) : list_(list) {}
 
     void setClip(std::optional<Rect> clip) { clip_ = clip; }
+    // Canvas units to pixels for what is being drawn.
+    void setScale(float scale) { scale_ = scale; }
+    float scale() const { return scale_; }
     const std::optional<Rect>& clip() const { return clip_; }
 
     void fill(const Rect& area, Color color) { quad(area, color, nullptr); }
@@ -31,6 +34,7 @@ public:
 private:
     UiDrawList& list_;
     std::optional<Rect> clip_;
+    float scale_ = 1.0f;
 };
 
 } // namespace deeper::ui

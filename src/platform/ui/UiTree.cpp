@@ -29,19 +29,28 @@ bool hidden(const SceneObject& object) {
     return (panel && !panel->enabled()) || (canvas && !canvas->enabled());
 }
 
-void visit(SceneObject& object, std::optional<Rect> clip, bool takesInput, std::vector<UiTree::Entry>& out) {
-    if (!object.activeInHierarchy() || hidden(object)) return;
-    if (const InputReceiver* receiver = object.getComponent<InputReceiver>()) takesInput = receiver->enabled();
-    for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic && graphic->enabled()) out.push_back(UiTree::Entry{graphic, clip, takesInput});
+struct Walk {
+    float scale = 1.0f;
+    std::vector<UiTree::Entry>& out;
+
+    // parent: the parent's rectangle in canvas units. A root canvas covers the
+    // screen whatever its own rect transform says.
+    void visit(SceneObject& object, const Rect& parent, std::optional<Rect> clip, bool takesInput, bool root) {
+        if (!object.activeInHierarchy() || hidden(object)) return;
+        const RectTransform* rt = root ? nullptr : object.getComponent<RectTransform>();
+        const Rect own = rt ? rt->layoutIn(parent) : parent;
+        const Rect screen = own.scaled(scale);
+        if (const InputReceiver* receiver = object.getComponent<InputReceiver>()) takesInput = receiver->enabled();
+        for (const auto& component : object.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic && graphic->enabled()) out.push_back(UiTree::Entry{graphic, screen, scale, clip, takesInput});
+        }
+        if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled()) {
+            clip = clip ? clip->intersect(screen) : screen;
+        }
+        for (Transform* child : object.transform().children()) visit(child->object(), own, clip, takesInput, false);
     }
-    if (const RectMask* mask = object.getComponent<RectMask>(); mask && mask->enabled()) {
-        const Rect own = RectTransform::screenRectOf(object);
-        clip = clip ? clip->intersect(own) : own;
-    }
-    for (Transform* child : object.transform().children()) visit(child->object(), clip, takesInput, out);
-}
+};
 
 } // namespace
 
@@ -51,7 +60,10 @@ std::vector<UiTree::Entry> UiTree::collect(const Scene& scene) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Entry> out;
-    for (Canvas* canvas : canvases) visit(canvas->object(), std::nullopt, true, out);
+    for (Canvas* canvas : canvases) {
+        Walk walk{canvas->scaleFactor(), out};
+        walk.visit(canvas->object(), Rect{Vec2(0.0f), canvas->canvasSize()}, std::nullopt, true, true);
+    }
     return out;
 }
 
@@ -61,7 +73,7 @@ std::vector<UiTree::Hit> UiTree::raycast(const Scene& scene, Vec2 point) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (!it->takesInput || !it->graphic->raycastTarget) continue;
         if (it->clip && !it->clip->contains(point)) continue;
-        if (!it->graphic->screenRect().contains(point)) continue;
+        if (!it->screenRect.contains(point)) continue;
         hits.push_back(Hit{it->graphic, &it->graphic->object()});
     }
     return hits;

@@ -17,11 +17,14 @@ class Graphic;
 // The visible interface of a scene in drawing order, back to front: root
 // canvases by sorting order, then each tree depth first, parents before
 // children. Inactive objects, disabled canvases and panels, and disabled
-// graphics are left out; masks and input receivers are applied on the way.
+// graphics are left out; rectangles are laid out, and masks and input
+// receivers applied, on the way down, so each object is laid out once.
 class UiTree {
 public:
     struct Entry {
         Graphic* graphic = nullptr;
+        Rect screenRect;          // the graphic's rectangle, screen pixels
+        float scale = 1.0f;       // canvas units to pixels
         std::optional<Rect> clip; // screen pixels
         bool takesInput = true;   // the nearest input receiver above is enabled
     };

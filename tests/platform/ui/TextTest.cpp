@@ -6,6 +6,7 @@
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UiDrawer.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/Utf8.h"
 
@@ -193,6 +194,23 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsRectangle) {
     }
 }
 
+TEST_F(LabelTest, TextScalesWithTheCanvas) {
+    SceneObject& o = element("Title", {0, 0}, {400, 300});
+    auto& label = o.addComponent<Label>();
+    label.text = "ГЛУБЖЕ";
+    label.fontSize = 30.0f;
+    auto widthAt = [&](Vec2 reference) {
+        canvas->referenceResolution = reference;
+        UiDrawList list;
+        UiDrawer::draw(scene, list);
+        return boundsOf(list).width();
+    };
+    const float unscaled = widthAt(screen);
+    const float doubled = widthAt(screen * 0.5f); // the screen is twice the reference
+    EXPECT_NEAR(doubled, unscaled * 2.0f, 4.0f);
+    EXPECT_GT(unscaled, 60.0f);
+}
+
 TEST_F(LabelTest, ColourAndTintReachTheGlyphsAndInvisibleTextDrawsNothing) {
     SceneObject& o = element("Line", {0, 0}, {400, 60});
     auto& label = o.addComponent<Label>();
@@ -208,6 +226,19 @@ TEST_F(LabelTest, ColourAndTintReachTheGlyphsAndInvisibleTextDrawsNothing) {
     label.setAlpha(0.0f);
     label.populate(painter, label.screenRect());
     EXPECT_TRUE(list.quads.empty());
+
+    // Texts sharing a material fade with it.
+    label.color = Colors::white;
+    label.setTint(Colors::white);
+    auto shared = std::make_shared<Material>("death texts", "Unlit");
+    label.material = AssetRef<Material>(shared);
+    shared->setColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
+    label.populate(painter, label.screenRect());
+    EXPECT_TRUE(list.quads.empty());
+    shared->setColor(Color(0.5f, 0.5f, 0.5f, 0.25f));
+    label.populate(painter, label.screenRect());
+    ASSERT_FALSE(list.quads.empty());
+    EXPECT_EQ(list.quads[0].color, Color(0.5f, 0.5f, 0.5f, 0.25f));
 }
 
 } // namespace
