@@ -4,6 +4,7 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/OptionList.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/UiTree.h"
@@ -139,6 +140,44 @@ void EventSystem::process(Scene& scene, const PointerInput& input) {
     }
 }
 
+void EventSystem::processInput(Scene& scene, const InputState& state) {
+    using Kind = PointerInput::Kind;
+    bool mouseHeld = false;
+    for (const Pointer& p : state.pointers()) {
+        const bool touch = !p.isMouse();
+        mouseHeld = mouseHeld || p.isMouse();
+        const bool ending = p.phase == Pointer::Phase::Ended || p.phase == Pointer::Phase::Canceled;
+        if (p.pressedThisFrame) {
+            process(scene, PointerInput{Kind::Down, p.id, p.position, touch, Vec2(0.0f)});
+        } else if (ending && p.delta != Vec2(0.0f)) {
+            // Moved and lifted within one frame: the drag sees the last stretch.
+            process(scene, PointerInput{Kind::Move, p.id, p.position, touch, Vec2(0.0f)});
+        }
+        switch (p.phase) {
+        case Pointer::Phase::Moved:
+            if (!p.pressedThisFrame) process(scene, PointerInput{Kind::Move, p.id, p.position, touch, Vec2(0.0f)});
+            break;
+        case Pointer::Phase::Ended:
+            process(scene, PointerInput{Kind::Up, p.id, p.position, touch, Vec2(0.0f)});
+            break;
+        case Pointer::Phase::Canceled:
+            process(scene, PointerInput{Kind::Cancel, p.id, p.position, touch, Vec2(0.0f)});
+            break;
+        case Pointer::Phase::Began:
+        case Pointer::Phase::Stationary:
+            break;
+        }
+    }
+    // A mouse with no button down still hovers, once it has moved: a phone's
+    // mouse position never does, and must not highlight what lies at (0, 0).
+    const Vec2 mouse = state.mousePosition();
+    if (!mouseHeld && hoverPosition_ && *hoverPosition_ != mouse) {
+        process(scene, PointerInput{Kind::Move, PointerEventData::kMousePointerId, mouse, false, Vec2(0.0f)});
+    }
+    hoverPosition_ = mouse;
+    update(scene);
+}
+
 void EventSystem::update(Scene& scene) {
     for (auto& [id, state] : pointers_) {
         if (state.heldByList) continue;
@@ -149,6 +188,7 @@ void EventSystem::update(Scene& scene) {
 
 void EventSystem::reset() {
     pointers_.clear();
+    hoverPosition_.reset();
     selected_ = Ref<SceneObject>();
     lastClicked_ = Ref<SceneObject>();
 }

@@ -5,9 +5,11 @@
 #include "platform/ui/PointerInput.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace deeper {
+class InputState;
 class Scene;
 class SceneObject;
 } // namespace deeper
@@ -28,6 +30,10 @@ namespace deeper::ui {
 class EventSystem {
 public:
     void process(Scene& scene, const PointerInput& input);
+    // One frame of the input layer: every finger and the mouse (held or
+    // hovering) turned into pointer inputs in order, then update. A tap that
+    // went down and up within the frame still presses and releases.
+    void processInput(Scene& scene, const InputState& state);
     // Once a frame: what lies under a pointer that did not move can change (a
     // panel appears), so entering and leaving are brought up to date.
     void update(Scene& scene);
@@ -58,6 +64,7 @@ private:
     void drag(PointerState& state);
 
     std::map<int, PointerState> pointers_;
+    std::optional<Vec2> hoverPosition_; // where the free mouse was last seen
     Ref<SceneObject> selected_;
     Ref<SceneObject> lastClicked_;
 };

@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputReceiver.h"
 #include "platform/ui/Panel.h"
@@ -221,6 +224,42 @@ TEST_F(EventSystemTest, FailingHandlersAndBindingsAreLoggedAndTheRestStillRuns) 
     EXPECT_TRUE(log.contains("\"Target\" has no Light component"));
     EXPECT_TRUE(log.contains("the target object is not set"));
     EXPECT_TRUE(log.contains("button \"Broken\" onClick"));
+}
+
+TEST_F(EventSystemTest, InputLayerFramesBecomePointerEvents) {
+    OperationTarget& t = target();
+    button("Use", {100, 100}, {300, 300}, t);
+    SceneObject& area = box("View", {400, 0}, {800, 600});
+    recorder(area, journal);
+    auto script = std::make_shared<ScriptedInput>();
+    script->pointerDown(0, 0, {200, 200}).pointerUp(0, 0);        // a tap within one frame
+    script->pointerDown(1, 1, {500, 300}).pointerMove(2, 1, {560, 300}).pointerUp(3, 1);
+    script->pointerDown(2, 2, {200, 200}).pointerUp(4, 2);         // a second finger meanwhile
+    Input::reset();
+    Input::install(script);
+    for (int frame = 0; frame < 6; ++frame) {
+        Input::update(1.0f / 60.0f);
+        events.processInput(scene, Input::state());
+    }
+    Input::install(nullptr);
+    Input::reset();
+    EXPECT_EQ(t.pings, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter:View:1", "down:View:1", "begin:View:1", "drag:View:1",
+                                                 "up:View:1", "click:View:1", "end:View:1", "exit:View:1"}));
+}
+
+TEST_F(EventSystemTest, FreeMouseHoversOnceItMoves) {
+    SceneObject& corner = box("Corner", {0, 0}, {100, 100});
+    recorder(corner, journal);
+    InputState state;
+    events.processInput(scene, state); // a phone: the mouse never moves from (0, 0)
+    events.processInput(scene, state);
+    EXPECT_TRUE(journal.empty());
+    state.mousePosition({50, 50});
+    events.processInput(scene, state);
+    state.mousePosition({500, 500});
+    events.processInput(scene, state);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter:Corner:-1", "exit:Corner:-1"}));
 }
 
 } // namespace
