@@ -30,12 +30,15 @@ namespace {
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 4;
 constexpr float kTiny = 1e-5f;
-// Sweeps stop this short of contact, so the next one starts clear.
+// Sweeps stop this short of contact, and a push out of an overlap goes this
+// far beyond it, so that the next sweep starts clear.
 constexpr float kBackOff = 1e-3f;
 // How far below the feet a move still finds the ground it stands on.
 constexpr float kGroundProbe = 0.01f;
 // Overlaps shallower than this are contact, not penetration.
 constexpr float kPenetrationTolerance = 1e-3f;
+// Motions this close to parallel to a surface do not run into it.
+constexpr float kGrazing = 0.01f;
 // Normals pointing down more steeply than this hit the top of the capsule.
 constexpr float kCeilingNormalY = -0.3f;
 
@@ -48,11 +51,22 @@ bool blocks(const CharacterBody& self, const Collider* other) {
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const CharacterBody& body, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(body) {}
+        : ClosestConvexResultCallback(from, to), self(body), direction((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return blocks(self, colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                          result.m_hitNormalLocal;
+        // Bullet reports a surface the capsule merely slides along, at its skin,
+        // as a hit at once; such a motion cannot go into it.
+        const btScalar length = normal.length();
+        if (length > 1e-4f && std::fabs(normal.dot(direction)) < kGrazing * length) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
     const CharacterBody& self;
+    btVector3 direction;
 };
 
 struct PenetrationProbe final : btCollisionWorld::ContactResultCallback {
@@ -68,7 +82,7 @@ struct PenetrationProbe final : btCollisionWorld::ContactResultCallback {
             deepest = distance;
             // Bullet's normal points toward the first object of the pair.
             const btVector3 out = first->getCollisionObject() == &probe ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-            push = toVec3(out) * -distance;
+            push = toVec3(out) * (kBackOff - distance);
         }
         return 0.0f;
     }

@@ -10,6 +10,8 @@ namespace deeper {
 
 void sendToBehaviours(Collider& receiver, const char* hookName, const std::function<void(Behaviour&)>& hook) {
     SceneObject& object = receiver.object();
+    // An object on its way out hears no more of the world.
+    if (object.destroyPending()) return;
     Ref<SceneObject> alive(object);
     // Hooks may add components; walk by index and re-read the size.
     for (size_t i = 0; alive && i < object.components().size(); ++i) {

@@ -65,6 +65,11 @@ protected:
         return o;
     }
 
+    // An event log writing into the fixture's journal.
+    EventLog& logOn(SceneObject& o) {
+        return static_cast<EventLog&>(o.addComponent(std::make_unique<EventLog>(&journal)));
+    }
+
     std::vector<std::string> journal; // outlives the scene, whose teardown may still write to it
     PhysicsWorld world;
     Scene scene;
