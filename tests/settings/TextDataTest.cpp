@@ -1,6 +1,7 @@
 // Checks of the shipped texts: every language has every entry, in the format the
 // game reads, and the ids scene authors look up in data/text/README.md are right.
 #include "settings/GlobalSettings.h"
+#include "settings/InsructionsTranslator.h"
 #include "settings/LanguageData.h"
 #include "settings/SettingsComponents.h"
 
@@ -10,9 +11,11 @@
 #include "platform/data/SceneFile.h"
 #include "platform/data/TextAsset.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/UiComponents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -82,18 +85,14 @@ TEST(ShippedTexts, OnlyPrefixTextsCarryEdgeSpace) {
 
 TEST(ShippedTexts, TheInstructionsHaveAHeadingAndABodyPerLanguage) {
     const std::string text = TextAsset(readShipped("text/instructions.txt")).text();
-    std::vector<std::string> sections;
-    std::stringstream in(text);
-    for (std::string piece; std::getline(in, piece, '/');) sections.push_back(piece);
-    ASSERT_EQ(sections.size(), 3u);
-    for (const std::string& section : sections) {
-        const size_t mark = section.find('#');
-        ASSERT_NE(mark, std::string::npos);
-        EXPECT_EQ(section.find('#', mark + 1), std::string::npos);
-        const std::string heading = section.substr(0, mark);
-        const std::string body = section.substr(mark + 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '/'), 2) << "one section per language";
+    for (int32_t language = 0; language < 3; ++language) {
+        const auto section = InsructionsTranslator::sectionFor(text, language, "text/instructions.txt");
+        const std::string& heading = section.heading;
+        const std::string& body = section.body;
         EXPECT_FALSE(heading.empty() || isSpace(heading.front()) || isSpace(heading.back())) << heading;
         EXPECT_FALSE(body.empty() || isSpace(body.front()) || isSpace(body.back())) << body;
+        EXPECT_EQ(std::count(body.begin(), body.end(), '#'), 0) << "the body would be cut there";
     }
 }
 
@@ -130,6 +129,7 @@ TEST(ShippedTexts, ASceneFileWithTheSettingsObjectsLoadsTheChosenLanguage) {
     test::usePrefsOfThisTest();
     test::resetSettingsStatics();
     registerSettingsComponents();
+    ui::registerUiComponents();
     const auto savedRoot = Assets::dataRoot();
     Assets::setDataRoot(test::shippedData());
     auto pipeline = std::make_shared<RenderPipelineSettings>();
@@ -140,8 +140,11 @@ TEST(ShippedTexts, ASceneFileWithTheSettingsObjectsLoadsTheChosenLanguage) {
         {"type": "GlobalSettings", "fields": {"pipelineCc": "render/test_pipeline.json"}},
         {"type": "LanguageData", "fields": {
             "languages": ["text/general_eng.txt", "text/general_rus.txt", "text/general_ukr.txt"],
-            "TextHintsData": ["text/loading_eng.txt", "text/loading_rus.txt", "text/loading_ukr.txt"]}}]}]})";
+            "TextHintsData": ["text/loading_eng.txt", "text/loading_rus.txt", "text/loading_ukr.txt"]}}]},
+        {"name": "Back", "components": [{"type": "Label"}, {"type": "TextIdentificator", "fields": {"idOfText": 11}}]}]})";
     auto scene = loadSceneJson(sceneText, "scenes/test.json");
+    scene->runStarts();
+    EXPECT_EQ(scene->find("Back")->getComponent<ui::Label>()->text, "Назад");
     EXPECT_EQ(LanguageData::GetTranslationById(24, 0), "Уровень ");
     EXPECT_EQ(LanguageData::GetTranslationById(1, 1), "Готово. Коснитесь экрана, чтобы продолжить.");
     EXPECT_EQ(pipeline->msaaSampleCount(), 4);
