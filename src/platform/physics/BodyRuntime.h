@@ -18,10 +18,10 @@ struct BodyRuntime {
     ~BodyRuntime();
 
     PhysicsWorld* world = nullptr;
-    Collider* collider = nullptr;          // the collider it carries
-    std::unique_ptr<btRigidBody> rigid;     // exists while it carries one
+    Collider* collider = nullptr;            // the collider it carries
+    std::unique_ptr<btRigidBody> rigid;      // exists while it carries one
     std::unique_ptr<btCompoundShape> offset; // wraps a collider whose center is off the origin
-    Vec3 velocity{0.0f};                    // kept while there is no Bullet body
+    Vec3 velocity{0.0f};                     // kept while there is no Bullet body
     Vec3 angularVelocity{0.0f};
     Vec3 velocityBeforeStep{0.0f};
     int slot = -1; // index in the world's body list

@@ -56,9 +56,9 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
         return blocks(self, colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                          result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // Bullet reports a surface the capsule merely slides along, at its skin,
         // as a hit at once; such a motion cannot go into it.
         const btScalar length = normal.length();
@@ -81,7 +81,8 @@ struct PenetrationProbe final : btCollisionWorld::ContactResultCallback {
         if (distance < deepest) {
             deepest = distance;
             // Bullet's normal points toward the first object of the pair.
-            const btVector3 out = first->getCollisionObject() == &probe ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            const btVector3 out =
+                first->getCollisionObject() == &probe ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
             push = toVec3(out) * (kBackOff - distance);
         }
         return 0.0f;

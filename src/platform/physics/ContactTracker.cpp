@@ -5,8 +5,8 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletLookup.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/HookDelivery.h"
 #include "platform/physics/ColliderRuntime.h"
+#include "platform/physics/HookDelivery.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
 
@@ -73,7 +73,8 @@ void ContactTracker::update(btDispatcher& dispatcher) {
         if (!a || !b) continue;
         const bool trigger = a->isTrigger() || b->isTrigger();
         float closest = m->getContactPoint(0).getDistance();
-        for (int j = 1; j < count; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
+        for (int j = 1; j < count; ++j)
+            closest = std::min(closest, m->getContactPoint(j).getDistance());
         // A trigger holds what overlaps it; a contact may keep a hair's gap.
         if (closest > (trigger ? 0.0f : kContactSlop)) continue;
         if (!Layers::collide(a->object().layer, b->object().layer)) continue;
@@ -106,7 +107,8 @@ void ContactTracker::update(btDispatcher& dispatcher) {
         if (known) {
             ++old;
         } else {
-            Event e{f.trigger ? Kind::TriggerEnter : Kind::ContactBegin, Ref<Collider>(f.a), Ref<Collider>(f.b), {}, {}};
+            Event e{
+                f.trigger ? Kind::TriggerEnter : Kind::ContactBegin, Ref<Collider>(f.a), Ref<Collider>(f.b), {}, {}};
             if (!f.trigger) {
                 e.contacts = contactsFor(f);
                 e.relativeVelocity = velocityBeforeStep(*f.a) - velocityBeforeStep(*f.b);
@@ -130,7 +132,8 @@ void ContactTracker::endPairsOf(Collider& collider, bool triggersToo, bool annou
     };
     if (announce) {
         for (const Pair& p : pairs_) {
-            if (involves(p)) pending_.push_back(Event{p.trigger ? Kind::TriggerExit : Kind::ContactEnd, p.a, p.b, {}, {}});
+            if (involves(p))
+                pending_.push_back(Event{p.trigger ? Kind::TriggerExit : Kind::ContactEnd, p.a, p.b, {}, {}});
         }
     }
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), involves), pairs_.end());
@@ -156,7 +159,8 @@ void ContactTracker::clear() {
 }
 
 void ContactTracker::deliver(const std::vector<Event>& events) {
-    for (const Event& e : events) deliverOne(e);
+    for (const Event& e : events)
+        deliverOne(e);
 }
 
 void ContactTracker::deliverOne(const Event& e) {
@@ -166,11 +170,13 @@ void ContactTracker::deliverOne(const Event& e) {
     switch (e.kind) {
     case Kind::TriggerEnter:
         sendToBehaviours(*a, "onTriggerEnter", [&](Behaviour& h) { h.onTriggerEnter(*b); });
-        if ((b = e.b.get()) && (a = e.a.get())) sendToBehaviours(*b, "onTriggerEnter", [&](Behaviour& h) { h.onTriggerEnter(*a); });
+        if ((b = e.b.get()) && (a = e.a.get()))
+            sendToBehaviours(*b, "onTriggerEnter", [&](Behaviour& h) { h.onTriggerEnter(*a); });
         break;
     case Kind::TriggerExit:
         sendToBehaviours(*a, "onTriggerExit", [&](Behaviour& h) { h.onTriggerExit(*b); });
-        if ((b = e.b.get()) && (a = e.a.get())) sendToBehaviours(*b, "onTriggerExit", [&](Behaviour& h) { h.onTriggerExit(*a); });
+        if ((b = e.b.get()) && (a = e.a.get()))
+            sendToBehaviours(*b, "onTriggerExit", [&](Behaviour& h) { h.onTriggerExit(*a); });
         break;
     case Kind::ContactBegin:
     case Kind::ContactEnd: {
@@ -180,7 +186,8 @@ void ContactTracker::deliverOne(const Event& e) {
         sendToBehaviours(*a, hookName, [&](Behaviour& h) { begin ? h.onContactBegin(forA) : h.onContactEnd(forA); });
         if (!(b = e.b.get()) || !(a = e.a.get())) return;
         std::vector<ContactPoint> mirrored = e.contacts;
-        for (ContactPoint& p : mirrored) p.normal = -p.normal;
+        for (ContactPoint& p : mirrored)
+            p.normal = -p.normal;
         const Collision forB = collisionWith(*a, std::move(mirrored), -e.relativeVelocity);
         sendToBehaviours(*b, hookName, [&](Behaviour& h) { begin ? h.onContactBegin(forB) : h.onContactEnd(forB); });
         break;

@@ -11,7 +11,7 @@ namespace deeper {
 // object's `layer` picks one; queries take a mask with one bit per layer.
 // Built in: "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5.
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;
@@ -26,9 +26,7 @@ public:
     static void setName(int layer, std::string name);
 
     // The bit of one layer; layers outside 0..31 have none and match no mask.
-    static uint32_t bit(int layer) {
-        return layer >= 0 && layer < kCount ? (1u << static_cast<unsigned>(layer)) : 0u;
-    }
+    static uint32_t bit(int layer) { return layer >= 0 && layer < kCount ? (1u << static_cast<unsigned>(layer)) : 0u; }
     // The mask of the named layers; unknown names add nothing.
     static uint32_t mask(std::initializer_list<std::string_view> names);
 

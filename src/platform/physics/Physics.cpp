@@ -115,7 +115,8 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
             return m_closestHitFraction;
         }
         m_collisionObject = result.m_collisionObject;
-        auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider.get() == collider; });
+        auto same =
+            std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider.get() == collider; });
         if (same == hits.end()) {
             hits.push_back(hit);
         } else if (hit.distance < same->distance) {

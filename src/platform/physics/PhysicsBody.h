@@ -28,7 +28,7 @@ enum class ForceMode {
 // transform and pushes dynamic bodies aside. A body at rest falls asleep; its
 // velocity then reads exactly zero until something wakes it.
 class PhysicsBody : public Behaviour {
-public:
+  public:
     PhysicsBody();
     PhysicsBody(const PhysicsBody& other);
     ~PhysicsBody() override;
@@ -72,7 +72,7 @@ public:
     BodyRuntime& runtimeInternal() { return *runtime_; }
     const BodyRuntime& runtimeInternal() const { return *runtime_; }
 
-private:
+  private:
     void settingsChanged();
 
     float mass_ = 1.0f;

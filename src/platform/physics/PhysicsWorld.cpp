@@ -48,7 +48,7 @@ struct PairFilter final : btOverlapFilterCallback {
 
 // Collects Bullet's wireframes into the caller's list.
 class LineCollector final : public btIDebugDraw {
-public:
+  public:
     explicit LineCollector(std::vector<DebugLine>& out) : out_(out) {}
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
         out_.push_back(DebugLine{toVec3(from), toVec3(to), Color{color.x(), color.y(), color.z(), 1.0f}});
@@ -59,7 +59,7 @@ public:
     void setDebugMode(int) override {}
     int getDebugMode() const override { return DBG_DrawWireframe; }
 
-private:
+  private:
     std::vector<DebugLine>& out_;
 };
 
@@ -112,7 +112,8 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), contacts_(std::m
 
 PhysicsWorld::~PhysicsWorld() {
     contacts_->clear();
-    while (!bodies_.empty()) removeBody(*bodies_.back());
+    while (!bodies_.empty())
+        removeBody(*bodies_.back());
     while (!colliders_.empty()) {
         Collider& c = *colliders_.back();
         detachStandalone(c);
@@ -142,7 +143,8 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f)) return;
     syncTransforms();
-    for (PhysicsBody* body : bodies_) body->runtimeInternal().velocityBeforeStep = body->velocity();
+    for (PhysicsBody* body : bodies_)
+        body->runtimeInternal().velocityBeforeStep = body->velocity();
     bt_->world.stepSimulation(dt, 0);
     writeBackBodies();
     contacts_->update(bt_->dispatcher);
@@ -165,7 +167,8 @@ void PhysicsWorld::syncTransforms() {
     const uint64_t latest = Transform::latestStamp();
     if (latest == syncedStamp_) return;
     syncedStamp_ = latest;
-    for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        syncCollider(*colliders_[i]);
 }
 
 void PhysicsWorld::movedInternal(Collider& collider) { syncCollider(collider); }

@@ -25,7 +25,7 @@ class PhysicsBody;
 // touches something (disabled, deactivated, destroyed) produces its exit and
 // end events too: at the next step, or at once when it is being destroyed.
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -61,7 +61,7 @@ public:
     void movedInternal(Collider& collider);
     btDiscreteDynamicsWorld& bulletInternal();
 
-private:
+  private:
     struct Bullet;
 
     void attachStandalone(Collider& collider);

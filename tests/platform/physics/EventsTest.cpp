@@ -15,7 +15,7 @@ using Journal = std::vector<std::string>;
 
 // A doorway's trigger volume at x = 3 and a walker that can pass through it.
 class Triggers : public PhysicsFixture {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         box("floor", {0, -0.5f, 0}, {20, 1, 20});
@@ -56,7 +56,8 @@ TEST_F(Triggers, AnEntityDeactivatedInsideTheVolumeStillExitsOnce) {
         {"its object is deactivated", [](SceneObject& w, SceneObject&) { w.setActive(false); }, {"door exit Player"}},
         {"its room is deactivated", [](SceneObject&, SceneObject& r) { r.setActive(false); }, {"door exit Player"}},
         // Its other behaviours still run, and learn that it left.
-        {"its collider is disabled", [](SceneObject& w, SceneObject&) { w.getComponent<CharacterBody>()->setEnabled(false); },
+        {"its collider is disabled",
+         [](SceneObject& w, SceneObject&) { w.getComponent<CharacterBody>()->setEnabled(false); },
          {"door exit Player", "Player exit door"}},
     };
     for (const Leaving& way : ways) {
@@ -113,7 +114,7 @@ TEST_F(Triggers, AFailingHookIsLoggedAndTheOthersStillHearOfIt) {
 }
 
 class Contacts : public PhysicsFixture {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         logOn(box("floor", {0, -0.5f, 0}, {20, 1, 20}));
