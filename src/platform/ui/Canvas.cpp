@@ -13,6 +13,10 @@ void Canvas::visitFields(FieldVisitor& v) {
     field(v, "sortingOrder", sortingOrder);
 }
 
+void Canvas::visitOperations(OperationVisitor& v) {
+    v.operationBool("SetEnabled", [this](bool on) { setEnabled(on); });
+}
+
 bool Canvas::isRoot() const {
     for (const SceneObject* o = object().parent(); o; o = o->parent()) {
         if (o->getComponent<Canvas>()) return false;

@@ -15,6 +15,7 @@ class Canvas : public Behaviour {
 public:
     const char* typeName() const override { return "Canvas"; }
     void visitFields(FieldVisitor& v) override;
+    void visitOperations(OperationVisitor& v) override;
 
     Vec2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.5f;

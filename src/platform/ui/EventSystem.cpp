@@ -95,7 +95,9 @@ void EventSystem::process(Scene& scene, const PointerInput& input) {
     PointerState& state = stateFor(input);
     SceneObject* top = refreshHovered(scene, state);
     OptionList* list = OptionList::openList();
-    if (list && (!UiTree::isShown(list->object()) || !UiTree::takesInput(list->object()))) {
+    if (list && &list->object().scene() != &scene) {
+        list = nullptr; // open in another scene: it takes nothing here
+    } else if (list && (!UiTree::isShown(list->object()) || !UiTree::takesInput(list->object()))) {
         list->close();
         list = nullptr;
     }

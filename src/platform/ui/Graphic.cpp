@@ -11,6 +11,10 @@ void Graphic::visitFields(FieldVisitor& v) {
     field(v, "material", material);
 }
 
+void Graphic::visitOperations(OperationVisitor& v) {
+    v.operationBool("SetEnabled", [this](bool on) { setEnabled(on); });
+}
+
 RectTransform* Graphic::rectTransform() const { return getComponent<RectTransform>(); }
 Rect Graphic::rect() const { return RectTransform::rectOf(object()); }
 Rect Graphic::screenRect() const { return RectTransform::screenRectOf(object()); }

@@ -23,6 +23,7 @@ public:
         : Behaviour(other), color(other.color), raycastTarget(other.raycastTarget), material(other.material) {}
 
     void visitFields(FieldVisitor& v) override;
+    void visitOperations(OperationVisitor& v) override;
 
     Color color{1.0f};
     bool raycastTarget = true; // whether pointers can hit it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
 
 namespace deeper::ui {
 
@@ -12,6 +13,9 @@ namespace deeper::ui {
 class InputReceiver final : public Behaviour {
 public:
     const char* typeName() const override { return "InputReceiver"; }
+    void visitOperations(OperationVisitor& v) override {
+        v.operationBool("SetEnabled", [this](bool on) { setEnabled(on); });
+    }
 };
 
 } // namespace deeper::ui

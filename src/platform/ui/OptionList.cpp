@@ -24,6 +24,11 @@ void OptionList::visitFields(FieldVisitor& v) {
     field(v, "itemTextColor", itemTextColor);
 }
 
+void OptionList::visitOperations(OperationVisitor& v) {
+    Selectable::visitOperations(v);
+    v.operationInt("SetValue", [this](int index) { setValue(index); });
+}
+
 int OptionList::clampIndex(int index) const {
     if (options.empty()) return 0;
     return std::clamp(index, 0, static_cast<int>(options.size()) - 1);

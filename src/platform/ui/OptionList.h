@@ -27,6 +27,7 @@ public:
 
     const char* typeName() const override { return "OptionList"; }
     void visitFields(FieldVisitor& v) override;
+    void visitOperations(OperationVisitor& v) override;
 
     std::vector<std::string> options;
     Ref<Label> captionText;

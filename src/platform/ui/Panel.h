@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Fields.h"
 
 namespace deeper::ui {
 
@@ -10,6 +11,9 @@ namespace deeper::ui {
 class Panel final : public Behaviour {
 public:
     const char* typeName() const override { return "Panel"; }
+    void visitOperations(OperationVisitor& v) override {
+        v.operationBool("SetEnabled", [this](bool on) { setEnabled(on); });
+    }
 };
 
 } // namespace deeper::ui

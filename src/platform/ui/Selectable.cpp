@@ -13,6 +13,10 @@ void Selectable::visitFields(FieldVisitor& v) {
     field(v, "targetGraphic", targetGraphic);
 }
 
+void Selectable::visitOperations(OperationVisitor& v) {
+    v.operationBool("SetInteractable", [this](bool on) { interactable = on; });
+}
+
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.get()) return g;
     return getComponent<Graphic>();

@@ -28,6 +28,7 @@ public:
           targetGraphic(other.targetGraphic) {}
 
     void visitFields(FieldVisitor& v) override;
+    void visitOperations(OperationVisitor& v) override;
 
     bool interactable = true;
     ColorBlock colors;

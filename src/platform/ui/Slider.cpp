@@ -20,6 +20,11 @@ void Slider::visitFields(FieldVisitor& v) {
     field(v, "onValueChanged", onValueChanged.calls);
 }
 
+void Slider::visitOperations(OperationVisitor& v) {
+    Selectable::visitOperations(v);
+    v.operationFloat("SetValue", [this](float x) { setValue(x); });
+}
+
 float Slider::clampValue(float v) const {
     const float lo = std::min(minValue, maxValue);
     const float hi = std::max(minValue, maxValue);

@@ -22,6 +22,7 @@ public:
 
     const char* typeName() const override { return "Slider"; }
     void visitFields(FieldVisitor& v) override;
+    void visitOperations(OperationVisitor& v) override;
 
     UiEvent onValueChanged;
     Ref<RectTransform> fillRect;

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionList.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiComponents.h"
 
@@ -41,7 +42,9 @@ const char* kMenuScene = R"({"objects": [
         {"type": "Button", "fields": {
            "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0.2},
            "onClick": [{"target": {"ref": "Menu"}, "component": "OperationTarget", "operation": "Ping"},
-                       {"target": {"ref": "Menu"}, "operation": "SetInt", "intArgument": 4}]}}],
+                       {"target": {"ref": "Menu"}, "operation": "SetInt", "intArgument": 4},
+                       {"target": {"ref": "Canvas/Msaa"}, "component": "Panel", "operation": "SetEnabled",
+                        "boolArgument": false}]}}],
       "children": [
         {"name": "Text", "components": [
            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
@@ -56,6 +59,7 @@ const char* kMenuScene = R"({"objects": [
            "onValueChanged": [{"target": {"ref": "Menu"}, "operation": "SetFloat", "passValue": true}]}}]},
      {"name": "Msaa", "components": [
         {"type": "RectTransform"},
+        {"type": "Panel"},
         {"type": "Image"},
         {"type": "OptionList", "fields": {"options": ["Off", "2x", "4x"], "value": 2,
                                           "captionText": {"ref": "Canvas/Start/Text"}}}]}]}
@@ -71,9 +75,12 @@ TEST_F(UiDataTest, AMenuFromASceneFileWorksWhenTapped) {
     EXPECT_FLOAT_EQ(scene->find("Canvas/Quality")->getComponent<Slider>()->value(), 1.0f) << "clamped on load";
     EXPECT_EQ(label->text, "4x") << "the option list shows its choice";
 
+    auto* msaaPanel = scene->find("Canvas/Msaa")->getComponent<Panel>();
+    EXPECT_TRUE(msaaPanel->enabled());
     tap(*scene, {200, 130}); // through the label, which takes no pointers
     EXPECT_EQ(target->pings, 1);
     EXPECT_EQ(target->ints, (std::vector<int>{4}));
+    EXPECT_FALSE(msaaPanel->enabled()) << "the same tap closed a panel through its own operation";
     tap(*scene, {300, 320}); // half-way along 0.5..1
     EXPECT_EQ(target->floats, (std::vector<float>{0.75f}));
 }
