@@ -1,13 +1,30 @@
 #include "app/App.h"
 
+#include "app/HeadlessReport.h"
 #include "app/Registration.h"
+#include "level/LevelMapPrinter.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/Assets.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
 #include "platform/math/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/DebugLines.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/Window.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiDrawer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 
@@ -15,32 +32,151 @@ namespace deeper {
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
+App::~App() = default;
+
 void App::prepare() {
     Assets::setDataRoot(options_.dataDir);
-#ifdef DEEPER_ASSET_DIR
     Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
-#endif
+    if (!options_.prefsFile.empty()) Prefs::setFile(options_.prefsFile);
     registerAllTypes();
     seed_ = options_.seed ? *options_.seed
                           : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::initState(seed_);
-    Log::info("seed " + std::to_string(seed_));
+    Log::info("seed " + std::to_string(seed_) + " (replay with --seed " + std::to_string(seed_) + ")");
 }
 
 int App::run() {
+    if (options_.printMap) {
+        Log::setConsole(false);
+        Assets::setDataRoot(options_.dataDir);
+        registerAllTypes();
+        const uint32_t seed = options_.seed.value_or(0);
+        return printLevelMap(seed, options_.level, options_.mapJson, std::cout, std::cerr);
+    }
     prepare();
-    return runHeadless();
+    // A headless run still draws when it is asked for a screenshot (on SDL's
+    // offscreen driver when there is no display).
+    const bool wantPixels = !options_.headless || !options_.screenshot.empty();
+    const bool haveWindow = wantPixels && openWindow();
+    startHost();
+    const int result = haveWindow && !options_.headless ? runWindowed() : runHeadless();
+    shutdown();
+    return result;
+}
+
+bool App::openWindow() {
+    try {
+        WindowSettings settings;
+        settings.fullscreen = options_.fullscreen;
+        window_ = std::make_unique<Window>(settings);
+        renderer_ = std::make_unique<GlRenderer>(*window_);
+        sdlInput_ = std::make_shared<SdlInput>(window_->sdlWindow());
+        Input::install(sdlInput_);
+        return true;
+    } catch (const std::exception& e) {
+        Log::info(std::string("no window (") + e.what() + "): running the headless demo");
+        renderer_.reset();
+        window_.reset();
+        return false;
+    }
+}
+
+void App::startHost() {
+    if (!renderer_) {
+        renderer_ = std::make_unique<NullRenderer>();
+        Input::install(std::make_shared<ScriptedInput>());
+    }
+    DebugLines::setEnabled(options_.debugDraw);
+    AudioEngine::start(AudioEngine::Options{!options_.headless && window_ != nullptr, {}});
+    physics_ = std::make_unique<PhysicsWorld>();
+    events_ = std::make_unique<ui::EventSystem>();
+    startLevelFlags(options_.level);
+    SceneManager::LoadScene(options_.scene);
+    // The switch happens at the end of a frame; do it before the first one.
+    SceneManager::afterFrame();
+}
+
+void App::renderFrame() {
+    Scene* scene = SceneManager::activeScene();
+    renderer_->beginFrame();
+    UiDrawList ui;
+    if (scene) {
+        if (options_.debugDraw) {
+            std::vector<DebugLine> lines;
+            physics_->appendDebugLines(lines);
+            for (const DebugLine& line : lines) DebugLines::drawLine(line.from, line.to, line.color);
+        }
+        renderer_->render(*scene);
+        ui::UiDrawer::draw(*scene, ui);
+    }
+    renderer_->drawUi(ui);
+}
+
+namespace {
+
+FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::function<void()> render) {
+    FrameHooks hooks;
+    hooks.pollInput = [&events] {
+        Input::update(Time::deltaTime());
+        if (Scene* scene = SceneManager::activeScene()) events.processInput(*scene, Input::state());
+    };
+    hooks.physicsStep = [&physics](float dt) { physics.step(dt); };
+    hooks.render = [render = std::move(render)] {
+        AudioEngine::update();
+        render();
+    };
+    hooks.afterFrame = [&events] {
+        const Scene* before = SceneManager::activeScene();
+        SceneManager::afterFrame();
+        if (SceneManager::activeScene() != before) events.reset();
+    };
+    hooks.scene = [] { return SceneManager::activeScene(); };
+    return hooks;
+}
+
+} // namespace
+
+int App::runWindowed() {
+    FrameLoop loop(makeHooks(*physics_, *events_, [this] { renderFrame(); }));
+    auto last = std::chrono::steady_clock::now();
+    int frame = 0;
+    while (!SceneManager::quitRequested() && !sdlInput_->quitRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        // A stall (a level being generated, a window drag) counts as one slow frame.
+        const float delta = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, 0.1f);
+        last = now;
+        loop.runFrame(delta);
+        if (sdlInput_->takeFullscreenToggle()) window_->toggleFullscreen();
+        ++frame;
+        if (options_.frames > 0 && frame >= options_.frames) {
+            if (!options_.screenshot.empty()) renderer_->writeScreenshot(options_.screenshot);
+            break;
+        }
+        renderer_->endFrame();
+    }
+    return 0;
 }
 
 int App::runHeadless() {
-    Scene scene("boot");
-    Scene::setActive(&scene);
-    FrameLoop loop{FrameHooks{}};
+    FrameLoop loop(makeHooks(*physics_, *events_, [this] { renderFrame(); }));
     const int frames = options_.frames > 0 ? options_.frames : 600;
-    loop.runFixed(frames);
-    std::cout << "DEEPER host ran " << frames << " frames headless (" << Time::time() << " s of game time, "
-              << Time::physicsStepCount() << " physics steps), seed " << seed_ << ".\n";
+    for (int i = 0; i < frames && !SceneManager::quitRequested(); ++i) {
+        loop.runFrame(1.0f / 60.0f);
+        renderer_->endFrame();
+    }
+    if (!options_.screenshot.empty()) renderer_->writeScreenshot(options_.screenshot);
+    writeHeadlessReport(std::cout, seed_, frames);
     return 0;
+}
+
+void App::shutdown() {
+    SceneManager::shutdown();
+    AudioEngine::shutdown();
+    physics_.reset();
+    renderer_.reset();
+    Input::install(nullptr);
+    sdlInput_.reset();
+    window_.reset();
 }
 
 } // namespace deeper

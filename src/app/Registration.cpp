@@ -1,7 +1,27 @@
 #include "app/Registration.h"
 
+#include "level/LevelComponents.h"
+#include "lighting/postProcessingFeature.h"
+#include "navigation/NavigationTypes.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
+#include "player/PlayerComponents.h"
+#include "settings/SettingsComponents.h"
+
 namespace deeper {
 
-void registerAllTypes() {}
+void registerAllTypes() {
+    registerRenderComponents();
+    registerLightingRenderFeatures();
+    registerPhysicsComponents();
+    registerAudioComponents();
+    ui::registerUiComponents();
+    registerNavigationTypes();
+    registerLevelComponents();
+    registerPlayerComponents();
+    registerSettingsComponents();
+}
 
 } // namespace deeper

@@ -1,14 +1,4 @@
 #pragma once
 
-#include "platform/math/MathTypes.h"
-
-namespace deeper {
-
-// One segment of the physics debug view, in world units.
-struct DebugLine {
-    Vec3 from{0.0f};
-    Vec3 to{0.0f};
-    Color color = Colors::white;
-};
-
-} // namespace deeper
+// The physics debug view uses the host's one debug segment type.
+#include "platform/core/DebugLine.h"

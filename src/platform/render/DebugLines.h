@@ -1,16 +1,10 @@
 #pragma once
 
-#include "platform/math/MathTypes.h"
+#include "platform/core/DebugLine.h"
 
 #include <vector>
 
 namespace deeper {
-
-struct DebugLine {
-    Vec3 from{0.0f};
-    Vec3 to{0.0f};
-    Color color{1.0f};
-};
 
 // Segments in world space that the game and the physics debug view add during a
 // frame; the renderer draws them over the 3D view when enabled (--debug-draw)

@@ -1,0 +1,35 @@
+#include "app/HeadlessReport.h"
+
+#include "level/LevelMapPrinter.h"
+#include "level/mapGenerator.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/math/Random.h"
+#include "platform/scenes/SceneManager.h"
+
+#include <ostream>
+
+namespace deeper {
+
+void startLevelFlags(int level) { mapGenerator::difficulty = level; }
+
+void writeHeadlessReport(std::ostream& out, uint32_t seed, int frames) {
+    out << "DEEPER headless run: " << frames << " frames, " << Time::time() << " s of game time, "
+        << Time::physicsStepCount() << " physics steps, seed " << seed << ".\n";
+    Scene* scene = SceneManager::activeScene();
+    if (!scene) {
+        out << "No scene is loaded.\n";
+        return;
+    }
+    out << "Scene " << SceneManager::activeSceneNumber() << " (" << scene->name() << "): " << scene->objectCount()
+        << " objects.\n";
+    mapGenerator* gen = mapGenerator::generator.get();
+    if (!gen || gen->space.empty()) return;
+    LevelMapInfo info;
+    info.seed = seed;
+    info.level = mapGenerator::difficulty;
+    info.stateAfter = Random::state();
+    writeLevelMapText(*gen, info, false, out);
+}
+
+} // namespace deeper
