@@ -48,8 +48,9 @@ float Label::preferredHeightForWidth(float width) const {
 void Label::populate(UiPainter& painter, const Rect& screenRect) {
     const Color c = drawColor();
     if (text.empty() || c.a <= 0.0f) return;
-    const float scale = painter.scale();
-    paintText(painter, resolvedFont(), layout(screenRect.width() / scale), fontSize, scale, screenRect, alignment, c);
+    // Wrapped at the width in canvas units exactly as preferredHeight measures it,
+    // so a block sized by its preferred height never gains a line when drawn.
+    paintText(painter, resolvedFont(), layout(rect().width()), fontSize, painter.scale(), screenRect, alignment, c);
 }
 
 void Label::paintText(UiPainter& painter, Font& font, const TextLayout& lay, float fontSize, float scale,

@@ -211,6 +211,30 @@ TEST_F(LabelTest, TextScalesWithTheCanvas) {
     EXPECT_GT(unscaled, 60.0f);
 }
 
+TEST_F(LabelTest, DrawnLinesMatchThePreferredHeightAtAnyCanvasScale) {
+    SceneObject& o = element("Block", {0, 0}, {100, 300});
+    auto& label = o.addComponent<Label>();
+    label.text = "nnn nnnn nn nnnnn nnn nn nnnn nnn nnnnn nn nnn nnnn";
+    label.fontSize = 20.0f;
+    const float letters = label.resolvedFont().advance(U'n', 20.0f);
+    for (float reference : {800.0f, 1096.0f, 584.0f}) { // scales 1, 0.73 and 1.37
+        canvas->referenceResolution = Vec2(reference, reference * 0.75f);
+        for (int n = 4; n <= 12; ++n) {
+            // Widths right at a word's edge are where a rounding difference would show.
+            const float width = letters * static_cast<float>(n);
+            o.getComponent<RectTransform>()->offsetMax.x = width;
+            const float lines = std::round(label.preferredHeight() / label.resolvedFont().lineHeight(20.0f));
+            UiDrawList list;
+            UiDrawer::draw(scene, list);
+            std::vector<float> baselines;
+            for (const UiQuad& q : list.quads) {
+                if (std::find(baselines.begin(), baselines.end(), q.min.y) == baselines.end()) baselines.push_back(q.min.y);
+            }
+            EXPECT_EQ(static_cast<float>(baselines.size()), lines) << "reference " << reference << ", width " << n;
+        }
+    }
+}
+
 TEST_F(LabelTest, ColourAndTintReachTheGlyphsAndInvisibleTextDrawsNothing) {
     SceneObject& o = element("Line", {0, 0}, {400, 60});
     auto& label = o.addComponent<Label>();
