@@ -75,7 +75,11 @@ std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file)
     if (auto* v = member(root, "transparent", json::value_t::boolean, where)) material->transparent = v->get<bool>();
     if (auto* v = member(root, "doubleSided", json::value_t::boolean, where)) material->doubleSided = v->get<bool>();
     if (auto* v = member(root, "mainTexture", json::value_t::string, where)) {
-        material->mainTexture = Assets::load<Texture>(v->get<std::string>());
+        try {
+            material->mainTexture = Assets::load<Texture>(v->get<std::string>());
+        } catch (const DataError& e) {
+            throw DataError(where + ": mainTexture: " + e.what());
+        }
     }
     if (auto* v = member(root, "mainTextureScale", json::value_t::array, where))
         material->mainTextureScale = readVec2(*v, where + " mainTextureScale");
