@@ -105,8 +105,6 @@ public:
     std::vector<Ref<SceneObject>> monster;
     Ref<SceneObject> door;
     Ref<SceneObject> player;
-    int posX = -1;
-    int posY = -1;
     int mapSize = 20;
     float cellSize = 10.0f;  // world units
     float perlinCoef = 3.0f; // noise units spanned by one grid side
@@ -119,6 +117,8 @@ public:
     bool GenNewMap = false;
 
     // The level.
+    int posX = -1; // the player's cell when last seen
+    int posY = -1;
     Grid space;
     std::vector<cell*> roomsField;
 
