@@ -151,7 +151,8 @@ void GlRenderer::endFrame() {
 }
 
 Image GlRenderer::readPixels() {
-    if (!frameOpen_) beginFrame();
+    // After endFrame the screen target still holds the frame just shown.
+    if (!screen_.valid()) beginFrame();
     Image image;
     image.width = screenSize_.x;
     image.height = screenSize_.y;

@@ -25,7 +25,7 @@ struct UiDrawList;
 //                                      // pipeline's own post-processing; debug lines
 //     renderer.drawUi(ui);             // the interface at full resolution, last
 //     renderer.endFrame();             // shows the frame (swaps the window)
-// and, for --screenshot FILE, between drawUi and endFrame:
+// and, for --screenshot FILE, after drawUi (before or after endFrame):
 //     renderer.writeScreenshot(FILE);  // or readPixels() for tests
 class Renderer {
   public:
@@ -38,7 +38,8 @@ class Renderer {
     virtual void render(Scene& scene) = 0;
     virtual void drawUi(const UiDrawList& list) = 0;
     virtual void endFrame() = 0;
-    // The picture drawn so far this frame, at full resolution; row 0 is the bottom.
+    // The picture drawn so far this frame (after endFrame: the frame just
+    // shown), at full resolution; row 0 is the bottom.
     virtual Image readPixels() = 0;
     // Screen size in pixels.
     virtual IVec2 size() const = 0;

@@ -90,6 +90,9 @@ TEST(UiDraw, TextureChangesAreUploadedAgainAndPngRoundTrips) {
     Image image = t.renderer.readPixels();
     expectColor(image, 16, 16, Colors::green);
 
+    t.renderer.endFrame();
+    EXPECT_EQ(t.renderer.readPixels().rgba, image.rgba) << "the frame just shown can still be read";
+
     const auto file = test::testOutput("ui_roundtrip.png");
     t.renderer.writeScreenshot(file);
     Image back = Image::readPng(file);
