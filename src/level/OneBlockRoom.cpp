@@ -1,0 +1,75 @@
+#include "level/OneBlockRoom.h"
+
+#include "level/storageItemsGenerator.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/data/Instantiate.h"
+#include "platform/math/Random.h"
+
+namespace deeper {
+
+OneBlockRoom::OneBlockRoom(const OneBlockRoom& other)
+    : Behaviour(other),
+      storages(other.storages),
+      type(other.type),
+      biomID(other.biomID),
+      chance(other.chance),
+      spawnPositions(other.spawnPositions),
+      controllerPositions(other.controllerPositions) {}
+
+void OneBlockRoom::visitFields(FieldVisitor& v) {
+    field(v, "storages", storages);
+    field(v, "type", type);
+    field(v, "biomID", biomID);
+    field(v, "chance", chance);
+    field(v, "spawnPositions", spawnPositions);
+    field(v, "controllerPositions", controllerPositions);
+}
+
+std::vector<int32_t> OneBlockRoom::exitsOfType(int32_t type) {
+    switch (type) {
+    case 0: return {0};
+    case 1: return {0, 1};
+    case 2: return {0, 2};
+    case 3: return {0, 1, 2};
+    case 4: return {0, 1, 2, 3};
+    default: return {};
+    }
+}
+
+void OneBlockRoom::Init() {
+    for (const auto& storage : storages) storage->Init();
+}
+
+bool OneBlockRoom::GenObject(const SceneObject& obj, int32_t idOfItem) {
+    if (storages.empty()) return false;
+    std::vector<storageItemsGenerator*> left;
+    left.reserve(storages.size());
+    for (const auto& storage : storages) left.push_back(&*storage);
+    while (!left.empty()) {
+        const size_t k = static_cast<size_t>(Random::Range(0, static_cast<int>(left.size())));
+        if (left[k]->GenObject(obj, idOfItem)) return true;
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    return false;
+}
+
+SceneObject& OneBlockRoom::spawn(const SceneObject& entityObj, uint8_t /*entityType*/) {
+    Vec3 where = transform().position();
+    if (!spawnPositions.empty()) {
+        const size_t k = static_cast<size_t>(Random::Range(0, static_cast<int>(spawnPositions.size())));
+        where = spawnPositions[k]->position();
+    }
+    SceneObject& copy = Instantiate(entityObj, scene(), where, entityObj.transform().localRotation());
+    copy.name = entityObj.name + "(Clone)";
+    return copy;
+}
+
+void OneBlockRoom::findAllStorages() {
+    storages.clear();
+    for (storageItemsGenerator* storage : getComponentsInChildren<storageItemsGenerator>(true)) {
+        storages.emplace_back(storage);
+    }
+}
+
+} // namespace deeper

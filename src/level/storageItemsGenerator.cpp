@@ -1,0 +1,107 @@
+#include "level/storageItemsGenerator.h"
+
+#include "level/mapGenerator.h"
+#include "objects/throwable.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/data/Instantiate.h"
+#include "platform/math/Random.h"
+
+#include <algorithm>
+
+namespace deeper {
+
+storageItemsGenerator::storageItemsGenerator(const storageItemsGenerator& other)
+    : Behaviour(other),
+      randomRotation(other.randomRotation),
+      items(other.items),
+      spawnPoints(other.spawnPoints),
+      spawnIds(other.spawnIds) {}
+
+void storageItemsGenerator::visitFields(FieldVisitor& v) {
+    field(v, "randomRotation", randomRotation);
+    field(v, "items", items);
+    field(v, "spawnPoints", spawnPoints);
+    field(v, "spawnIds", spawnIds);
+}
+
+std::string storageItemsGenerator::describe() const {
+    if (!attached()) return "a storage";
+    const SceneObject* room = &object();
+    while (room->parent()) room = room->parent();
+    return "storage \"" + object().name + "\" of \"" + room->name + "\"";
+}
+
+void storageItemsGenerator::Init() {
+    positions.clear();
+    posIds.clear();
+    if (spawnPoints.size() != spawnIds.size()) {
+        Log::error("problem with spawnpoints in storage");
+        return;
+    }
+    // Without a generator in the scene (a room shown on its own) the items simply
+    // have no generator to report to.
+    gen = nullptr;
+    if (SceneObject* map = scene().find("Map")) gen = map->getComponent<mapGenerator>();
+
+    for (size_t i = 0; i < spawnPoints.size(); ++i) {
+        const int32_t id = spawnIds[i];
+        auto it = std::find(posIds.begin(), posIds.end(), id);
+        if (it == posIds.end()) {
+            posIds.push_back(id);
+            positions.emplace_back();
+            it = posIds.end() - 1;
+        }
+        positions[static_cast<size_t>(it - posIds.begin())].push_back(&*spawnPoints[i]);
+    }
+    for (size_t i = 0; i < spawnPoints.size(); ++i) {
+        if (Random::Range(0, 3) == 0) continue; // one spot in three stays free
+        const int pick = Random::Range(0, static_cast<int>(items.size()));
+        if (items.empty() || !items[static_cast<size_t>(pick)]) {
+            throw IndexError(describe() + " has a spawn point but no item to put there");
+        }
+        Transform& spot = *spawnPoints[i];
+        place(items[static_cast<size_t>(pick)]->root(), spot);
+        const size_t list = static_cast<size_t>(std::find(posIds.begin(), posIds.end(), spawnIds[i]) - posIds.begin());
+        auto& free = positions[list];
+        free.erase(std::find(free.begin(), free.end(), &spot));
+    }
+}
+
+bool storageItemsGenerator::GenObject(const SceneObject& obj, int32_t GenId) {
+    auto it = std::find(posIds.begin(), posIds.end(), GenId);
+    if (it == posIds.end()) return false;
+    auto& free = positions[static_cast<size_t>(it - posIds.begin())];
+    if (free.empty()) return false;
+    const size_t j = static_cast<size_t>(Random::Range(0, static_cast<int>(free.size())));
+    Transform* spot = free[j];
+    place(obj, *spot);
+    free.erase(free.begin() + static_cast<std::ptrdiff_t>(j));
+    return true;
+}
+
+int storageItemsGenerator::freeCount(int32_t id) const {
+    auto it = std::find(posIds.begin(), posIds.end(), id);
+    if (it == posIds.end()) return -1;
+    return static_cast<int>(positions[static_cast<size_t>(it - posIds.begin())].size());
+}
+
+void storageItemsGenerator::place(const SceneObject& original, Transform& spot) {
+    const float yaw = randomRotation ? static_cast<float>(Random::Range(0, 360))
+                                     : static_cast<float>(Random::Range(0, 2)) * 180.0f;
+    // Built under the storage so that the item shows and hides with its room.
+    SceneObject& copy = Instantiate(original, scene(), &transform());
+    // Other code knows copies by this name (a fitted fuse is "fuze(Clone)").
+    copy.name = original.name + "(Clone)";
+    const Vec3 own = original.transform().localEulerAngles();
+    copy.transform().setPosition(spot.position());
+    copy.transform().setEulerAngles(Vec3{own.x, transform().eulerAngles().y + own.y + yaw, own.z});
+    for (throwable* item : copy.getComponentsInChildren<throwable>(true)) {
+        item->mapGen = gen;
+        copy.transform().translate(Vec3{0.0f, item->height, 0.0f});
+    }
+}
+
+} // namespace deeper

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/data/Assets.h"
+#include "platform/data/Prefab.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace deeper {
+
+class mapGenerator;
+
+// A piece of furniture with spots where items may lie. When its room is placed it
+// fills about two spots in three with random loose items; later the generator asks
+// it for specific items (fuses) by spot id. A spot taken once stays taken.
+class storageItemsGenerator : public Behaviour {
+public:
+    storageItemsGenerator() = default;
+    // Copies the configuration only; the free spots are built by Init.
+    storageItemsGenerator(const storageItemsGenerator& other);
+
+    const char* typeName() const override { return "storageItemsGenerator"; }
+    void visitFields(FieldVisitor& v) override;
+
+    // Builds the lists of free spots and places the loose items.
+    void Init();
+    // Places a copy of obj on a free spot of id GenId; false when there is none.
+    bool GenObject(const SceneObject& obj, int32_t GenId);
+
+    // The free spots of one id; -1 when the storage has no spot of that id.
+    int freeCount(int32_t id) const;
+
+    // Scene data.
+    bool randomRotation = false; // any yaw, or only the storage's own yaw or its reverse
+    std::vector<AssetRef<Prefab>> items;
+    std::vector<Ref<Transform>> spawnPoints;
+    std::vector<int32_t> spawnIds; // the id of each spawn point
+
+    // Built by Init.
+    Ref<mapGenerator> gen;
+    std::vector<std::vector<Transform*>> positions; // free spots, one list per id
+    std::vector<int32_t> posIds;                    // the id of each list, in order of first appearance
+
+private:
+    void place(const SceneObject& original, Transform& spot);
+    std::string describe() const;
+};
+
+} // namespace deeper
