@@ -248,7 +248,7 @@ int CharacterBody::move(Vec3 motion) {
     }
     const Vec3 moved = end - before;
     transform().setPosition(transform().position() + moved);
-    world.movedInternal(*this);
+    world.selfMovedInternal(*this);
     grounded_ = (flags & CollisionFlags::Below) != 0;
     flags_ = flags;
     const float dt = Time::deltaTime();

@@ -29,9 +29,8 @@ struct ColliderRuntime {
     // Follows a moving owner (a body or character body on it or above it)
     // rather than standing still; only such colliders meet static ones.
     bool moving = false;
-    uint64_t syncedStamp = 0; // transform stamp the Bullet pose was taken from
-    uint32_t id = 0;          // order of entry into the world, for a stable event order
-    int slot = -1;            // index in the world's collider list
+    uint32_t id = 0; // order of entry into the world, for a stable event order
+    int slot = -1;   // index in the world's collider list
 };
 
 } // namespace deeper

@@ -133,6 +133,107 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit> hits;
 };
 
+// Walks Bullet's broadphase along the ray, testing boxes and spheres exactly
+// here (they are nearly all the level) and every other shape through Bullet.
+class RayWalk final : public btBroadphaseRayCallback {
+  public:
+    explicit RayWalk(RayQuery& query) : query_(query) {
+        direction_ = (query.ray.to - query.ray.from) / query.ray.length;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction_[i] == 0 ? BT_LARGE_FLOAT : 1 / direction_[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = query.ray.length;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!query_.all && query_.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!wanted(colliderOf(object), query_.mask, query_.triggers)) return true;
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        btScalar distance = 0;
+        btVector3 normal;
+        switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            if (hitsBox(static_cast<const btBoxShape&>(shape), pose, distance, normal))
+                report(*object, distance, normal);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            if (hitsSphere(static_cast<const btSphereShape&>(shape), pose, distance, normal)) {
+                report(*object, distance, normal);
+            }
+            break;
+        default:
+            if (!insideOf(*object, query_.ray.from)) {
+                const btTransform from(btQuaternion::getIdentity(), query_.ray.from);
+                const btTransform to(btQuaternion::getIdentity(), query_.ray.to);
+                btCollisionWorld::rayTestSingle(from, to, object, &shape, pose, query_);
+            }
+            break;
+        }
+        return true;
+    }
+
+  private:
+    // Slabs in the box's own frame; a ray from inside enters behind its start.
+    bool hitsBox(const btBoxShape& box, const btTransform& pose, btScalar& distance, btVector3& normal) const {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 o = pose.invXform(query_.ray.from);
+        const btVector3 d = pose.getBasis().transpose() * direction_;
+        btScalar enter = -BT_LARGE_FLOAT;
+        btScalar leave = BT_LARGE_FLOAT;
+        int face = -1;
+        btScalar faceSign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < btScalar(1e-12)) {
+                if (std::fabs(o[i]) > half[i]) return false;
+                continue;
+            }
+            btScalar near = (-half[i] - o[i]) / d[i];
+            btScalar far = (half[i] - o[i]) / d[i];
+            if (near > far) std::swap(near, far);
+            if (near > enter) {
+                enter = near;
+                face = i;
+                faceSign = d[i] > 0 ? -1 : 1;
+            }
+            leave = std::min(leave, far);
+            if (enter > leave) return false;
+        }
+        if (face < 0 || enter < 0 || enter > query_.ray.length) return false;
+        btVector3 local(0, 0, 0);
+        local[face] = faceSign;
+        distance = enter;
+        normal = pose.getBasis() * local;
+        return true;
+    }
+
+    bool hitsSphere(const btSphereShape& sphere, const btTransform& pose, btScalar& distance, btVector3& normal) const {
+        const btScalar r = sphere.getRadius();
+        const btVector3 o = query_.ray.from - pose.getOrigin();
+        const btScalar b = o.dot(direction_);
+        const btScalar c = o.length2() - r * r;
+        const btScalar disc = b * b - c;
+        if (disc < 0) return false;
+        const btScalar t = -b - std::sqrt(disc);
+        if (t < 0 || t > query_.ray.length) return false;
+        distance = t;
+        normal = (o + direction_ * t) / r;
+        return true;
+    }
+
+    void report(const btCollisionObject& object, btScalar distance, const btVector3& normal) {
+        const btScalar fraction = distance / query_.ray.length;
+        if (!query_.all && fraction >= query_.m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult result(&object, nullptr, normal, fraction);
+        query_.addSingleResult(result, true);
+    }
+
+    RayQuery& query_;
+    btVector3 direction_;
+};
+
 struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
     OverlapQuery(const btCollisionObject& probeObject, uint32_t layerMask, QueryTriggers queryTriggers)
         : probe(probeObject), mask(layerMask), triggers(queryTriggers) {}
@@ -171,7 +272,8 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     PhysicsWorld* world = readyWorld();
     if (!world || !makeRay(origin, direction, maxDistance, ray)) return false;
     RayQuery query(ray, layerMask, triggers, false);
-    world->bulletInternal().rayTest(ray.from, ray.to, query);
+    RayWalk walk(query);
+    world->bulletInternal().getBroadphase()->rayTest(ray.from, ray.to, walk);
     if (!query.hasHit()) return false;
     hit = query.closest;
     return true;
@@ -188,7 +290,8 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float m
     PhysicsWorld* world = readyWorld();
     if (!world || !makeRay(origin, direction, maxDistance, ray)) return {};
     RayQuery query(ray, layerMask, triggers, true);
-    world->bulletInternal().rayTest(ray.from, ray.to, query);
+    RayWalk walk(query);
+    world->bulletInternal().getBroadphase()->rayTest(ray.from, ray.to, walk);
     std::sort(query.hits.begin(), query.hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return std::move(query.hits);

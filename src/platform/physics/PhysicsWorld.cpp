@@ -49,9 +49,8 @@ struct PairFilter final : btOverlapFilterCallback {
 // Collects Bullet's wireframes into the caller's list.
 class LineCollector final : public btIDebugDraw {
   public:
-    explicit LineCollector(std::vector<DebugLine>& out) : out_(out) {}
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
-        out_.push_back(DebugLine{toVec3(from), toVec3(to), Color{color.x(), color.y(), color.z(), 1.0f}});
+        if (out) out->push_back(DebugLine{toVec3(from), toVec3(to), Color{color.x(), color.y(), color.z(), 1.0f}});
     }
     void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
     void reportErrorWarning(const char*) override {}
@@ -59,8 +58,7 @@ class LineCollector final : public btIDebugDraw {
     void setDebugMode(int) override {}
     int getDebugMode() const override { return DBG_DrawWireframe; }
 
-  private:
-    std::vector<DebugLine>& out_;
+    std::vector<DebugLine>* out = nullptr; // set while the world draws
 };
 
 // Drag as a per-second loss, the way Bullet damps, from the usual per-step drag.
@@ -73,13 +71,6 @@ float dampingFor(float drag) {
 bool movesWithOwner(const Collider& collider) {
     if (dynamic_cast<const CharacterBody*>(&collider)) return true;
     return collider.getComponentInParent<PhysicsBody>() || collider.getComponentInParent<CharacterBody>();
-}
-
-void removeSlot(std::vector<Collider*>& list, Collider& collider) {
-    const int slot = collider.runtimeInternal().slot;
-    list[static_cast<size_t>(slot)] = list.back();
-    list[static_cast<size_t>(slot)]->runtimeInternal().slot = slot;
-    list.pop_back();
 }
 
 void removeSlot(std::vector<PhysicsBody*>& list, PhysicsBody& body) {
@@ -97,6 +88,7 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
+    LineCollector lines;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
@@ -106,6 +98,7 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), contacts_(std::m
     // Static colliders keep their boxes until they are moved; only what is awake
     // is refreshed each step.
     bt_->world.setForceUpdateAllAabbs(false);
+    bt_->world.setDebugDrawer(&bt_->lines);
     gDeactivationTime = kSleepDelay;
     currentWorld = this;
 }
@@ -115,7 +108,7 @@ PhysicsWorld::~PhysicsWorld() {
     while (!bodies_.empty())
         removeBody(*bodies_.back());
     while (!colliders_.empty()) {
-        Collider& c = *colliders_.back();
+        Collider& c = *colliders_.back().collider;
         detachStandalone(c);
         colliders_.pop_back();
         c.runtimeInternal().world = nullptr;
@@ -151,6 +144,9 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::writeBackBodies() {
+    // Nothing but the bodies moves transforms here: when the world was in step
+    // before, bringing the bodies' own trees up to date keeps it so.
+    const bool inSync = syncedStamp_ == Transform::latestStamp();
     for (PhysicsBody* body : bodies_) {
         BodyRuntime& rt = body->runtimeInternal();
         if (!rt.rigid || body->isKinematic() || !rt.rigid->isActive()) continue;
@@ -159,26 +155,44 @@ void PhysicsWorld::writeBackBodies() {
         t.setPosition(toVec3(pose.getOrigin()));
         t.setRotation(toQuat(pose.getRotation()));
         // The body moved its own transform: not a teleport.
-        rt.collider->runtimeInternal().syncedStamp = t.worldStamp();
+        markSynced(*rt.collider);
+        if (inSync) syncSubtree(*rt.collider);
     }
+    if (inSync) syncedStamp_ = Transform::latestStamp();
 }
 
 void PhysicsWorld::syncTransforms() {
     const uint64_t latest = Transform::latestStamp();
     if (latest == syncedStamp_) return;
     syncedStamp_ = latest;
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        syncCollider(*colliders_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i].transform->worldStamp() != colliders_[i].seen) syncCollider(*colliders_[i].collider);
+    }
 }
 
-void PhysicsWorld::movedInternal(Collider& collider) { syncCollider(collider); }
+void PhysicsWorld::selfMovedInternal(Collider& mover) {
+    const bool inSync = syncedStamp_ == Transform::latestStamp();
+    syncSubtree(mover);
+    if (inSync) syncedStamp_ = Transform::latestStamp();
+}
+
+void PhysicsWorld::syncSubtree(Collider& root) {
+    for (Collider* c : root.object().getComponentsInChildren<Collider>()) {
+        if (c->runtimeInternal().world == this) syncCollider(*c);
+    }
+}
+
+void PhysicsWorld::markSynced(Collider& collider) {
+    Entry& e = colliders_[static_cast<size_t>(collider.runtimeInternal().slot)];
+    e.seen = e.transform->worldStamp();
+}
 
 void PhysicsWorld::syncCollider(Collider& collider) {
     ColliderRuntime& rt = collider.runtimeInternal();
     const Transform& t = collider.transform();
-    const uint64_t stamp = t.worldStamp();
-    if (stamp == rt.syncedStamp) return;
-    rt.syncedStamp = stamp;
+    Entry& entry = colliders_[static_cast<size_t>(rt.slot)];
+    if (entry.seen == t.worldStamp()) return;
+    entry.seen = t.worldStamp();
     if (glm::abs(t.lossyScale()) != rt.shapeScale) {
         refreshCollider(collider);
         return;
@@ -209,7 +223,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     rt.world = this;
     rt.id = nextColliderId_++;
     rt.slot = static_cast<int>(colliders_.size());
-    colliders_.push_back(&collider);
+    colliders_.push_back(Entry{&collider, &collider.transform(), 0});
     if (PhysicsBody* body = carrierFor(collider)) {
         carry(*body, collider);
     } else {
@@ -226,7 +240,10 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     } else {
         detachStandalone(collider);
     }
-    removeSlot(colliders_, collider);
+    const auto slot = static_cast<size_t>(rt.slot);
+    colliders_[slot] = colliders_.back();
+    colliders_[slot].collider->runtimeInternal().slot = rt.slot;
+    colliders_.pop_back();
     rt.world = nullptr;
     rt.slot = -1;
 }
@@ -283,7 +300,7 @@ void PhysicsWorld::attachStandalone(Collider& collider) {
     // compares it with other sleepers every step.
     o.forceActivationState(rt.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    rt.syncedStamp = collider.transform().worldStamp();
+    markSynced(collider);
 }
 
 void PhysicsWorld::detachStandalone(Collider& collider) {
@@ -402,15 +419,15 @@ void PhysicsWorld::buildRigid(PhysicsBody& body) {
     }
     bt_->world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     if (!body.useGravity()) rigid.setGravity(btVector3(0, 0, 0));
-    collider.runtimeInternal().syncedStamp = t.worldStamp();
+    markSynced(collider);
 }
 
 void PhysicsWorld::flushEndsInternal(Collider& collider) { contacts_->flush(collider); }
 
 void PhysicsWorld::appendDebugLines(std::vector<DebugLine>& out) const {
-    LineCollector lines(out);
-    bt_->world.setDebugDrawer(&lines);
-    for (Collider* c : colliders_) {
+    bt_->lines.out = &out;
+    for (const Entry& e : colliders_) {
+        const Collider* c = e.collider;
         const ColliderRuntime& rt = c->runtimeInternal();
         const btCollisionObject* o = rt.body ? rt.body->runtimeInternal().rigid.get() : rt.object.get();
         if (!o) continue;
@@ -424,7 +441,7 @@ void PhysicsWorld::appendDebugLines(std::vector<DebugLine>& out) const {
         }
         bt_->world.debugDrawObject(o->getWorldTransform(), o->getCollisionShape(), color);
     }
-    bt_->world.setDebugDrawer(nullptr);
+    bt_->lines.out = nullptr;
 }
 
 } // namespace deeper

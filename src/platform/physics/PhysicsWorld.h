@@ -14,6 +14,7 @@ namespace deeper {
 class Collider;
 class ContactTracker;
 class PhysicsBody;
+class Transform;
 
 // The one physics world the application owns, on Bullet. Colliders and bodies
 // join the newest live world when they are enabled and leave it when disabled.
@@ -57,8 +58,9 @@ class PhysicsWorld {
     void removeBody(PhysicsBody& body);
     void refreshBody(PhysicsBody& body);
     void flushEndsInternal(Collider& collider);
-    // The collider's shape and Bullet pose are up to date after its own move.
-    void movedInternal(Collider& collider);
+    // A character body moved itself: brings the colliders of its object and
+    // what it carries up to date, without a look at every other collider.
+    void selfMovedInternal(Collider& mover);
     btDiscreteDynamicsWorld& bulletInternal();
 
   private:
@@ -71,11 +73,21 @@ class PhysicsWorld {
     void dropCarried(PhysicsBody& body);
     void buildRigid(PhysicsBody& body);
     void syncCollider(Collider& collider);
+    void syncSubtree(Collider& root);
+    void markSynced(Collider& collider);
     void writeBackBodies();
+
+    // One collider in the world and the transform stamp its Bullet pose was
+    // taken from, packed so that a look for moved transforms walks one array.
+    struct Entry {
+        Collider* collider;
+        const Transform* transform;
+        uint64_t seen;
+    };
 
     std::unique_ptr<Bullet> bt_;
     std::unique_ptr<ContactTracker> contacts_;
-    std::vector<Collider*> colliders_;
+    std::vector<Entry> colliders_;
     std::vector<PhysicsBody*> bodies_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     uint64_t syncedStamp_ = 0;

@@ -34,7 +34,9 @@ TEST_F(PhysicsData, PrefabCopiesJoinTheWorldEachWithItsOwnShape) {
     SceneObject& a = Instantiate(*prefab, scene, {0, 0, 0}, Quat{1, 0, 0, 0});
     SceneObject& b = Instantiate(*prefab, scene, {5, 0, 0}, Quat{1, 0, 0, 0});
     EXPECT_EQ(world.colliderCount(), 4u);
-    auto& body = *b.getComponent<PhysicsBody>();
+    PhysicsBody* found = b.getComponent<PhysicsBody>();
+    ASSERT_NE(found, nullptr);
+    PhysicsBody& body = *found;
     EXPECT_TRUE(body.isKinematic());
     EXPECT_EQ(body.collisionDetection(), CollisionDetection::Continuous);
     EXPECT_EQ(body.collider(), b.getComponent<BoxCollider>());
