@@ -25,8 +25,8 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
     tearingDown_ = true;
-    // Every object gets its disabled and destroyed hooks, roots first.
-    while (!roots_.empty()) destroyNow(*roots_.back());
+    // Every object gets its disabled and destroyed hooks, the newest root first.
+    while (!roots().empty()) destroyNow(*roots_.back());
     if (active_ == this) active_ = nullptr;
 }
 
@@ -40,7 +40,7 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
         parent->transform_.children_.push_back(&created.transform_);
         created.activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
-        roots_.push_back(&created);
+        addRoot(created);
     }
     return created;
 }
@@ -49,7 +49,7 @@ SceneObject* Scene::find(std::string_view name) const {
     const size_t slash = name.find('/');
     if (slash != std::string_view::npos) {
         const std::string_view first = name.substr(0, slash);
-        for (SceneObject* root : roots_) {
+        for (SceneObject* root : roots()) {
             if (root->name != first || !root->activeInHierarchy()) continue;
             SceneObject* found = root->findChild(name.substr(slash + 1));
             if (found && found->activeInHierarchy()) return found;
@@ -66,7 +66,7 @@ SceneObject* Scene::find(std::string_view name) const {
             return nullptr;
         }
     };
-    for (SceneObject* root : roots_) {
+    for (SceneObject* root : roots()) {
         if (SceneObject* found = Walk::run(*root, name)) return found;
     }
     return nullptr;
@@ -324,12 +324,38 @@ void Scene::destroyComponentNow(Component& component) {
     if (it != list.end()) list.erase(it);
 }
 
+void Scene::addRoot(SceneObject& object) {
+    roots();
+    object.rootSlot_ = roots_.size();
+    roots_.push_back(&object);
+}
+
 void Scene::unlinkFromRoots(SceneObject& object) {
-    if (!roots_.empty() && roots_.back() == &object) {
-        roots_.pop_back();
+    const size_t slot = object.rootSlot_;
+    if (slot < roots_.size() && roots_[slot] == &object) {
+        if (slot + 1 == roots_.size() && !rootsDirty_) {
+            roots_.pop_back();
+        } else {
+            roots_[slot] = nullptr;
+            rootsDirty_ = true;
+        }
         return;
     }
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    rootsDirty_ = true; // the slots after it moved
+}
+
+const std::vector<SceneObject*>& Scene::roots() const {
+    if (!rootsDirty_) return roots_;
+    rootsDirty_ = false;
+    size_t out = 0;
+    for (SceneObject* root : roots_) {
+        if (!root) continue;
+        root->rootSlot_ = out;
+        roots_[out++] = root;
+    }
+    roots_.resize(out);
+    return roots_;
 }
 
 void Scene::applicationQuit() {

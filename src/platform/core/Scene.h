@@ -43,7 +43,7 @@ public:
     // At once; only for objects no hook is walking (loaders, tests).
     void destroyImmediate(SceneObject& object);
 
-    const std::vector<SceneObject*>& roots() const { return roots_; }
+    const std::vector<SceneObject*>& roots() const;
     size_t objectCount() const { return objects_.size(); }
     SequenceRunner& sequences() { return sequences_; }
 
@@ -88,12 +88,15 @@ private:
     void destroyComponentNow(Component& component);
     void collectTree(SceneObject& root, std::vector<SceneObject*>& out);
     void unlinkFromRoots(SceneObject& object);
-    void addRoot(SceneObject& object) { roots_.push_back(&object); }
+    void addRoot(SceneObject& object);
     void compactUpdates();
 
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<SceneObject*> roots_;
+    // Removed roots leave a hole that is closed before anyone reads the list, so
+    // that destroying hundreds of free-standing objects stays linear.
+    mutable std::vector<SceneObject*> roots_;
+    mutable bool rootsDirty_ = false;
     std::vector<Behaviour*> updates_;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Ref<SceneObject>> pendingDestroy_;
@@ -109,7 +112,7 @@ private:
 
 template <class T>
 T* Scene::findComponent() const {
-    for (SceneObject* root : roots_) {
+    for (SceneObject* root : roots()) {
         if (T* found = root->getComponentInChildren<T>(false)) return found;
     }
     return nullptr;
@@ -118,7 +121,7 @@ T* Scene::findComponent() const {
 template <class T>
 std::vector<T*> Scene::findComponents() const {
     std::vector<T*> out;
-    for (SceneObject* root : roots_) {
+    for (SceneObject* root : roots()) {
         auto part = root->getComponentsInChildren<T>(false);
         out.insert(out.end(), part.begin(), part.end());
     }

@@ -85,6 +85,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     size_t sceneSlot_ = 0; // place in the scene's object list
+    size_t rootSlot_ = 0;  // place in the scene's root list, while a root
     bool inBatch_ = false;
     bool inBatchMark_ = false;
 };
