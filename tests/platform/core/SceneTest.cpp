@@ -186,3 +186,24 @@ TEST_F(SceneFixture, SceneTeardownRunsDestroyHooks) {
 
 } // namespace
 } // namespace deeper
+
+namespace deeper {
+namespace {
+
+TEST(SceneRoots, DestroyingRootsKeepsTheOthersInCreationOrder) {
+    Scene scene;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(&scene.create("root" + std::to_string(i)));
+    scene.destroy(*made[1]);
+    scene.destroy(*made[4]);
+    scene.flushDestroys();
+    made[3]->transform().setParent(&made[0]->transform());
+    scene.create("late");
+    std::vector<std::string> names;
+    for (SceneObject* root : scene.roots()) names.push_back(root->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"root0", "root2", "root5", "late"}));
+    EXPECT_EQ(scene.find("root5"), made[5]);
+}
+
+} // namespace
+} // namespace deeper
