@@ -55,11 +55,12 @@ void main() {
 const char* kPost = R"(#version 300 es
 precision highp float;
 uniform sampler2D uSource;
-uniform vec2 uSize;
+uniform sampler2D uGlow;
+uniform float uGlowStrength;
 in vec2 vUv;
 out vec4 oColor;
 void main() {
-    vec3 c = texture(uSource, vUv).rgb;
+    vec3 c = texture(uSource, vUv).rgb + texture(uGlow, vUv).rgb * uGlowStrength;
     // 4×4 Bayer dither of up to half a step: dark gradients stop banding.
     ivec2 p = ivec2(gl_FragCoord.xy) & 3;
     int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
@@ -68,10 +69,47 @@ void main() {
 }
 )";
 
+// What is brighter than the threshold: bulbs, glowing items, a lamp's hot spot.
+const char* kBrightPass = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+in vec2 vUv;
+out vec4 oColor;
+void main() {
+    // Four taps: the downscale averages instead of skipping pixels.
+    vec3 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
+             texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+    c *= 0.25;
+    float peak = max(c.r, max(c.g, c.b));
+    float over = max(peak - uThreshold, 0.0) / max(1.0 - uThreshold, 1e-3);
+    oColor = vec4(c * min(over, 1.0), 1.0);
+}
+)";
+
+const char* kBlur = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+in vec2 vUv;
+out vec4 oColor;
+void main() {
+    // Nine-tap Gaussian in five fetches (linear filtering shares the taps).
+    vec3 c = texture(uSource, vUv).rgb * 0.2270270;
+    c += texture(uSource, vUv + uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv - uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv + uStep * 3.2307692).rgb * 0.0702703;
+    c += texture(uSource, vUv - uStep * 3.2307692).rgb * 0.0702703;
+    oColor = vec4(c, 1.0);
+}
+)";
+
 } // namespace
 
 GlFullScreenPass::GlFullScreenPass()
-    : copy_("copy", kVertex, kCopy), grain_("film grain", kVertex, kFilmGrain), post_("pipeline post", kVertex, kPost) {
+    : copy_("copy", kVertex, kCopy), grain_("film grain", kVertex, kFilmGrain), post_("pipeline post", kVertex, kPost),
+      bright_("bright pass", kVertex, kBrightPass), blur_("blur", kVertex, kBlur) {
     glGenVertexArrays(1, &vao_);
 }
 
@@ -116,11 +154,32 @@ void GlFullScreenPass::drawMaterial(GLuint source, IVec2 targetSize, const Mater
     drawCopy(source);
 }
 
-void GlFullScreenPass::drawPipelinePost(GLuint source, IVec2 targetSize) {
+void GlFullScreenPass::drawBrightPass(GLuint source, IVec2 sourceSize, float threshold) {
+    bright_.use();
+    bright_.set("uSource", 0);
+    bright_.set("uTexel", Vec2(1.0f) / Vec2(glm::max(sourceSize, IVec2(1))));
+    bright_.set("uThreshold", threshold);
+    drawTriangle(source);
+}
+
+void GlFullScreenPass::drawBlur(GLuint source, Vec2 step) {
+    blur_.use();
+    blur_.set("uSource", 0);
+    blur_.set("uStep", step);
+    drawTriangle(source);
+}
+
+void GlFullScreenPass::drawPipelinePost(GLuint source, GLuint glow, float glowStrength) {
     post_.use();
     post_.set("uSource", 0);
-    post_.set("uSize", Vec2(targetSize));
+    post_.set("uGlow", 1);
+    post_.set("uGlowStrength", glow ? glowStrength : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glow ? glow : source);
     drawTriangle(source);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 } // namespace deeper

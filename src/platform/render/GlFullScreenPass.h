@@ -12,8 +12,9 @@ namespace deeper {
 class Material;
 
 // Full-screen triangles: copies through a material's shader ("Copy",
-// "FilmGrain"), the pipeline's own final step (upscale to the screen with a
-// faint ordered dither against banding in the dark), and plain texture copies.
+// "FilmGrain"), the pipeline's own post-processing (a glow around what is
+// brighter than a threshold, then the upscale to the screen with a faint
+// ordered dither against banding in the dark), and plain texture copies.
 class GlFullScreenPass {
   public:
     GlFullScreenPass();
@@ -24,8 +25,11 @@ class GlFullScreenPass {
     // Draws the texture over the whole bound target through the material
     // (null: an exact copy). Unknown shaders copy, with one logged error each.
     void drawMaterial(GLuint source, IVec2 targetSize, const Material* material, float timeSeconds);
-    // The pipeline's own post-processing into the screen target.
-    void drawPipelinePost(GLuint source, IVec2 targetSize);
+    // Glow steps: the bright parts into a smaller target, then a blur along step (in uv).
+    void drawBrightPass(GLuint source, IVec2 sourceSize, float threshold);
+    void drawBlur(GLuint source, Vec2 step);
+    // The last step into the screen target: the image plus its glow (0 for none).
+    void drawPipelinePost(GLuint source, GLuint glow, float glowStrength);
     void drawCopy(GLuint source);
 
   private:
@@ -34,6 +38,8 @@ class GlFullScreenPass {
     GlProgram copy_;
     GlProgram grain_;
     GlProgram post_;
+    GlProgram bright_;
+    GlProgram blur_;
     GLuint vao_ = 0;
     std::set<std::string> reportedShaders_;
 };

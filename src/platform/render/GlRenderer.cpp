@@ -87,8 +87,25 @@ void GlRenderer::render(Scene& scene) {
         first = false;
     }
 
+    GLuint glow = 0;
+    if (settings.glowStrength > 0.0f) glow = drawGlow(settings.glowThreshold);
     screen_.bind();
-    fullScreen_->drawPipelinePost(cameraColor_.colorTexture(), screenSize_);
+    fullScreen_->drawPipelinePost(cameraColor_.colorTexture(), glow, settings.glowStrength);
+}
+
+GLuint GlRenderer::drawGlow(float threshold) {
+    // At a quarter of the view's size the blur is wide and cheap.
+    const IVec2 size = glm::max(cameraColor_.size() / 4, IVec2(1));
+    glowA_.ensure(size, 0, false);
+    glowB_.ensure(size, 0, false);
+    glowA_.bind();
+    fullScreen_->drawBrightPass(cameraColor_.colorTexture(), cameraColor_.size(), threshold);
+    const Vec2 texel = Vec2(1.0f) / Vec2(size);
+    glowB_.bind();
+    fullScreen_->drawBlur(glowA_.colorTexture(), {texel.x, 0.0f});
+    glowA_.bind();
+    fullScreen_->drawBlur(glowB_.colorTexture(), {0.0f, texel.y});
+    return glowA_.colorTexture();
 }
 
 GlTarget& GlRenderer::target(RenderTargetId id) {

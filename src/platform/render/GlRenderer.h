@@ -22,7 +22,7 @@ class GlUiPass;
 // a camera target at the render scale, multisampled when asked (resolved into
 // an RGBA8 target, never blitted straight to the window, which GL ES refuses),
 // then through the render features' passes and the pipeline's own
-// post-processing, upscaled into the screen target. The interface is drawn on
+// post-processing (glow, dither), upscaled into the screen target. The interface is drawn on
 // the screen target at full resolution. endFrame copies it to the window.
 class GlRenderer final : public Renderer, public RenderContext {
   public:
@@ -47,6 +47,8 @@ class GlRenderer final : public Renderer, public RenderContext {
 
   private:
     GlTarget& target(RenderTargetId id);
+    // Blurs the bright parts of the camera image; returns the glow texture.
+    GLuint drawGlow(float threshold);
 
     Window& window_;
     std::unique_ptr<GlTextureCache> textures_;
@@ -58,6 +60,8 @@ class GlRenderer final : public Renderer, public RenderContext {
     GlTarget multisampled_;
     GlTarget cameraColor_;
     GlTarget scratch_;
+    GlTarget glowA_;
+    GlTarget glowB_;
     std::map<int, std::unique_ptr<GlTarget>> temporaries_;
     std::set<int> requested_; // temporaries asked for by the current camera's passes
     IVec2 screenSize_{0};

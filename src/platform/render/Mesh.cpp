@@ -254,14 +254,16 @@ std::shared_ptr<Mesh> compound(const json& root, const std::string& where) {
         const auto base = static_cast<uint32_t>(bucket.vertices.size());
         for (const MeshVertex& v : shape->vertices)
             bucket.vertices.push_back({turn * v.position + center, turn * v.normal, v.uv});
-        for (uint32_t index : shape->indices) bucket.indices.push_back(base + index);
+        for (uint32_t index : shape->indices)
+            bucket.indices.push_back(base + index);
     }
     auto mesh = std::make_shared<Mesh>();
     for (const Bucket& bucket : buckets) {
         const auto base = static_cast<uint32_t>(mesh->vertices.size());
         const auto first = static_cast<uint32_t>(mesh->indices.size());
         mesh->vertices.insert(mesh->vertices.end(), bucket.vertices.begin(), bucket.vertices.end());
-        for (uint32_t index : bucket.indices) mesh->indices.push_back(base + index);
+        for (uint32_t index : bucket.indices)
+            mesh->indices.push_back(base + index);
         mesh->submeshes.push_back({first, static_cast<uint32_t>(bucket.indices.size())});
     }
     mesh->finish();
@@ -301,7 +303,8 @@ std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, b
     if (kind == "box") return Mesh::box(size(3));
     if (kind == "plane") return Mesh::plane(Vec2(size(2)));
     if (kind == "quad") return Mesh::quad(Vec2(size(2)));
-    if (kind == "cylinder") return Mesh::cylinder(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
+    if (kind == "cylinder")
+        return Mesh::cylinder(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
     if (kind == "capsule") return Mesh::capsule(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
     if (kind == "sphere") return Mesh::sphere(number("radius", 0.5f), count("segments", 16), count("rings", 8));
     if (kind == "compound" && allowCompound) return compound(root, where);

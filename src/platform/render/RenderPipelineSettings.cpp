@@ -92,6 +92,13 @@ std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::loadAsset(const 
         if (!it->is_number_integer()) throw DataError(where + ": msaaSampleCount is not a whole number");
         settings->setMsaaSampleCount(it->get<int>());
     }
+    for (auto [key, target] :
+         {std::pair{"glowStrength", &settings->glowStrength}, std::pair{"glowThreshold", &settings->glowThreshold}}) {
+        if (auto it = root.find(key); it != root.end()) {
+            if (!it->is_number()) throw DataError(where + ": " + key + " is not a number");
+            *target = std::clamp(it->get<float>(), 0.0f, 4.0f);
+        }
+    }
     if (auto it = root.find("rendererFeatures"); it != root.end()) {
         if (!it->is_array()) throw DataError(where + ": rendererFeatures is not a list");
         for (const json& entry : *it) {

@@ -28,6 +28,11 @@ class RenderPipelineSettings final : public Asset {
     int msaaSampleCount() const { return msaaSampleCount_; }
     void setMsaaSampleCount(int samples);
 
+    // The pipeline's own glow around bright things (bulbs, glowing items): how
+    // strongly it is added (0 turns it off) and the brightness where it starts.
+    float glowStrength = 1.0f;
+    float glowThreshold = 0.5f;
+
     const std::vector<std::shared_ptr<RenderFeature>>& rendererFeatures() const { return features_; }
     // Calls the feature's create() once, as the pipeline sets it up.
     void addFeature(std::shared_ptr<RenderFeature> feature);
@@ -38,7 +43,7 @@ class RenderPipelineSettings final : public Asset {
     // number of passes run.
     int runCameraPasses(Camera& camera, const RenderTargetDescriptor& target, RenderContext& context) const;
 
-    // {"renderScale": 0.5, "msaaSampleCount": 4,
+    // {"renderScale": 0.5, "msaaSampleCount": 4, "glowStrength": 1, "glowThreshold": 0.5,
     //  "rendererFeatures": [{"type": "<registered name>", "fields": {...}}]}
     static std::shared_ptr<RenderPipelineSettings> loadAsset(const std::filesystem::path& file);
 

@@ -119,6 +119,22 @@ TEST(RenderScene, SpotLightLightsItsConeTheRestStaysDarkAndEmissionGlows) {
     EXPECT_LT(brightnessAround(dark, room.pixelOf({2.5f, 0.8f, -0.3f}, size), 2), 0.05f);
 }
 
+TEST(RenderScene, BrightThingsGlowIntoTheDarkAroundThem) {
+    RenderTestWindow t(320, 180);
+    LitRoom room;
+    room.light->setEnabled(false);
+    const IVec2 size{320, 180};
+    // Just beside the glowing box, where only its halo can reach.
+    const IVec2 beside = room.pixelOf({2.5f + 0.5f, 0.8f, -0.3f}, size);
+    t.renderer.pipeline()->glowStrength = 0.0f;
+    const Image plain = room.frame(t, "glow_off.png");
+    t.renderer.pipeline()->glowStrength = 1.0f;
+    const Image glowing = room.frame(t, "glow_on.png");
+    EXPECT_LT(brightnessAround(plain, beside, 1), 0.02f);
+    EXPECT_GT(brightnessAround(glowing, beside, 1), brightnessAround(plain, beside, 1) + 0.03f);
+    EXPECT_LT(glowing.meanBrightness(0, 0, 40, 40), 0.02f) << "far from it the dark stays dark";
+}
+
 TEST(RenderScene, PointLightLightsAllAroundWithinItsRangeOnly) {
     RenderTestWindow t(320, 180);
     LitRoom room;
@@ -242,6 +258,7 @@ int edgeGreyLevels(RenderTestWindow& t, int samples, const std::string& png) {
     cam.addComponent<Camera>();
     auto& env = scene.create("Environment").addComponent<RenderEnvironment>();
     env.fog = false;
+    t.renderer.pipeline()->glowStrength = 0.0f; // a halo would blur the edges too
     auto& square = scene.create("Square");
     square.transform().setEulerAngles({0, 0, 27});
     auto& r = square.addComponent<MeshRenderer>();
