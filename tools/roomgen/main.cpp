@@ -2,6 +2,7 @@
 // materials under an asset folder: roomgen <asset folder>. Every template is
 // checked first; a bad one fails the run (and so the build) with its name.
 #include "Biome.h"
+#include "DoorKit.h"
 #include "MeshFiles.h"
 #include "RoomBuilder.h"
 #include "Validation.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     roomgen::MeshFiles meshes;
+    roomgen::addDoorMeshes(meshes);
     std::vector<Built> rooms;
     std::vector<Built> gates;
     std::vector<Built> elevators;
