@@ -118,8 +118,9 @@ void raysAcrossTheActiveRooms(benchmark::State& state) {
             hits += Physics::raycast(origins[i], directions[i], hit, 15.0f) ? 1 : 0;
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["us_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRays / 1e6,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Shown as the time per ray.
+    state.counters["per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * kRays);
 }
 BENCHMARK(raysAcrossTheActiveRooms)->Arg(0)->Arg(1)->ArgName("doors")->Unit(benchmark::kMillisecond)->Repetitions(5);
