@@ -113,6 +113,28 @@ TEST_F(Triggers, AFailingHookIsLoggedAndTheOthersStillHearOfIt) {
     EXPECT_EQ(journal, (Journal{"door enter Player", "Player enter door"}));
 }
 
+TEST_F(Triggers, AVolumeCarriedByAWalkerReportsTheWallsItReaches) {
+    // The held item's hider travels with the player and notes the scenery it
+    // overlaps; volumes that stand still never report what stands still.
+    SceneObject& hider = box("hider", {0.9f, 1.5f, 0}, Vec3{0.4f}, 0, &walker);
+    hider.getComponent<BoxCollider>()->setTrigger(true);
+    logOn(hider);
+    box("wall", {2.0f, 1.5f, 5}, {0.2f, 3, 2});
+    frames(2);
+    journal.clear();
+    walker.transform().setPosition({1.2f, 0.1f, 5}); // the hider now reaches into the wall
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"hider enter wall"}));
+    journal.clear();
+    walker.transform().setPosition({0, 0.1f, 5});
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"hider exit wall"}));
+    journal.clear();
+    box("standing volume", {2.0f, 1.5f, 5}, Vec3{1}).getComponent<BoxCollider>()->setTrigger(true);
+    frames(3);
+    EXPECT_TRUE(journal.empty());
+}
+
 class Contacts : public PhysicsFixture {
   protected:
     void SetUp() override {
