@@ -1,7 +1,17 @@
 #include "level/LevelComponents.h"
 
 #include "level/AutomaticDoorScr.h"
+#include "level/GateRoomScr.h"
+#include "level/GateScr.h"
+#include "level/OneBlockRoom.h"
+#include "level/RoomsLIb.h"
+#include "level/button.h"
+#include "level/controllerScr.h"
+#include "level/elevator.h"
+#include "level/fuzeBox.h"
 #include "level/mapGenerator.h"
+#include "level/pipePlacer.h"
+#include "level/storageItemsGenerator.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace deeper {
@@ -9,6 +19,16 @@ namespace deeper {
 void registerLevelComponents() {
     ComponentRegistry::registerType<mapGenerator>("mapGenerator");
     ComponentRegistry::registerType<AutomaticDoorScr>("AutomaticDoorScr");
+    ComponentRegistry::registerType<RoomsLIb>("RoomsLIb");
+    ComponentRegistry::registerType<OneBlockRoom>("OneBlockRoom");
+    ComponentRegistry::registerType<pipePlacer>("pipePlacer");
+    ComponentRegistry::registerType<storageItemsGenerator>("storageItemsGenerator");
+    ComponentRegistry::registerType<GateRoomScr>("GateRoomScr");
+    ComponentRegistry::registerType<controllerScr>("controllerScr");
+    ComponentRegistry::registerType<fuzeBox>("fuzeBox");
+    ComponentRegistry::registerType<GateScr>("GateScr");
+    ComponentRegistry::registerType<elevator>("elevator");
+    ComponentRegistry::registerType<button>("button");
 }
 
 } // namespace deeper

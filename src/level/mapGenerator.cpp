@@ -1,11 +1,13 @@
 #include "level/mapGenerator.h"
 
 #include "level/AutomaticDoorScr.h"
+#include "level/RoomsLIb.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Instantiate.h"
+#include "platform/render/Material.h"
 
 #include <algorithm>
 
@@ -76,6 +78,10 @@ mapGenerator::mapGenerator(const mapGenerator& other)
       monster(other.monster),
       door(other.door),
       player(other.player),
+      roomLib(other.roomLib),
+      gateRoomsLib(other.gateRoomsLib),
+      elevatorsLib(other.elevatorsLib),
+      miniMap(other.miniMap),
       mapSize(other.mapSize),
       cellSize(other.cellSize),
       perlinCoef(other.perlinCoef),
@@ -94,6 +100,10 @@ void mapGenerator::visitFields(FieldVisitor& v) {
     field(v, "monster", monster);
     field(v, "door", door);
     field(v, "player", player);
+    field(v, "roomLib", roomLib);
+    field(v, "gateRoomsLib", gateRoomsLib);
+    field(v, "elevatorsLib", elevatorsLib);
+    field(v, "miniMap", miniMap);
     field(v, "mapSize", mapSize);
     field(v, "cellSize", cellSize);
     field(v, "perlinCoef", perlinCoef);
@@ -131,17 +141,12 @@ void mapGenerator::update() {
         failedGenerations_ = 0;
         GenNewMap = false;
     }
-    // Following the player's cell comes here.
+    trackPlayer();
 }
 
 void mapGenerator::GenMap() {
     GenLayout();
     PopulateMap();
-}
-
-void mapGenerator::PopulateMap() {
-    // Rooms, the elevator, the player, the monsters and the minimap are placed
-    // here from mainRegion, gateList, startCell, greatestDistance and monster.
 }
 
 // ---- grid ------------------------------------------------------------------

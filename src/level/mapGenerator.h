@@ -2,8 +2,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/data/Assets.h"
+#include "platform/data/Prefab.h"
 #include "platform/math/MathTypes.h"
 #include "platform/math/Random.h"
+#include "platform/render/Material.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +17,10 @@ namespace deeper {
 
 class AutomaticDoorScr;
 class GateRoomScr;
+class OneBlockRoom;
+class RoomsLIb;
+class Texture;
+class WayPoints;
 
 // The level generator on the scene object "Map". It owns the grid of cells, builds
 // a level in its per-frame hook when GenNewMap is set, and is the one place other
@@ -46,9 +53,13 @@ public:
         float heigth = 0.0f;
         std::vector<Ref<AutomaticDoorScr>> doors;
         std::vector<cell*> connections; // in the order they were connected
-        std::vector<int> connectDirections;
-        std::vector<int> directionIds;
+        std::vector<int32_t> connectDirections; // the world direction of each connection
+        // The world directions of the room's door points: the very array of the
+        // room's graph (connectedCellIds), so linking rewrites both.
+        std::shared_ptr<std::vector<int32_t>> directionIds;
+        Ref<WayPoints> navigationPoints;
         Ref<SceneObject> connectedRoom;
+        Ref<OneBlockRoom> roomScr;
         int rotation = 0; // quarter turns of the placed room
         bool Checked = false;
         cell* prev = nullptr; // route-planning link
@@ -62,7 +73,28 @@ public:
         // The direction towards an adjacent cell; adjacency is not checked.
         int checkDirection(const cell& c) const;
         void Delete();
+
+        // Places the room: type and rotation from the connections, a template of
+        // the cell's biome from lib, turned and put at parent + pos under parent,
+        // its graph built and its door directions turned, its storages filled; the
+        // room is left inactive.
+        void SetRoom(Transform& parent, Vec3 pos, RoomsLIb& lib);
+        // Scatters each side's activators over the group on that side.
+        void InitGate();
+        // Binds the room's door points to the graphs of the neighbouring rooms.
+        void ConnectNavSystems(int32_t mapID);
+        // Shows or hides the room.
+        void enabl(bool enabled);
+        // The player has just entered this cell: shows the rooms behind its open doors.
+        void IsPlayerDislocation();
     };
+
+    // The room type and quarter turns that fit a cell's connection directions.
+    struct RoomShape {
+        int32_t type = 0;
+        int32_t rotation = 0;
+    };
+    static RoomShape roomShapeFor(const std::vector<int32_t>& connectDirections);
 
     // A node of the breadth-first search over cells; the search keeps its nodes alive.
     class navCell {
@@ -79,6 +111,10 @@ public:
         std::vector<cell*> cellsContains; // in discovery order
 
         void InitGates(int GatesCount);
+        // Puts each item into a room of the group whose storage has a free spot of
+        // the item's id; items that find none count as fitted on side dir.
+        void GenItemsActivators(const std::vector<AssetRef<Prefab>>& items, const std::vector<int32_t>& ids,
+                                GateRoomScr& gate, int32_t dir);
     };
 
     using Grid = std::vector<std::vector<std::unique_ptr<cell>>>; // indexed [X][Y]
@@ -93,6 +129,17 @@ public:
     void start() override;
     void update() override;
 
+    // Shows the two rooms of a door when one of them is the player's cell.
+    void drawRooms(int firstX, int firstY, int secondX, int secondY, bool playerHere);
+    // Shows or hides the room of a cell; nothing outside the grid.
+    void setEnable(int X, int Y, bool enable);
+    // The room under a world position, for items that file themselves under it.
+    Transform& getRoomTransform(Vec3 pos) const;
+    // Switches the rooms around an entity's cell (a tool; the level does not use it).
+    void optimiseRendering(const SceneObject* entity);
+    // Where the room of a cell stands, relative to the generator.
+    Vec3 cellPosition(const cell& c) const;
+
     // Statics shared across scenes.
     static int difficulty;
     static Ref<mapGenerator> generator;
@@ -105,6 +152,10 @@ public:
     std::vector<Ref<SceneObject>> monster;
     Ref<SceneObject> door;
     Ref<SceneObject> player;
+    Ref<RoomsLIb> roomLib;      // ordinary cells
+    Ref<RoomsLIb> gateRoomsLib; // gate cells
+    Ref<RoomsLIb> elevatorsLib; // the elevator cell
+    AssetRef<Material> miniMap; // receives the minimap texture
     int mapSize = 20;
     float cellSize = 10.0f;  // world units
     float perlinCoef = 3.0f; // noise units spanned by one grid side
@@ -120,7 +171,10 @@ public:
     int posX = -1; // the player's cell when last seen
     int posY = -1;
     Grid space;
-    std::vector<cell*> roomsField;
+    std::vector<cell*> roomsField; // every room cell, in map-id order
+    std::shared_ptr<Texture> miniMapTexture;
+    cell* elevatorCell = nullptr;
+    std::vector<cell*> farList; // where the elevator and the monsters may stand
 
     // What the layout hands to the population step.
     std::vector<cell*> mainRegion; // every room cell but the gate cells
@@ -147,6 +201,11 @@ public:
     void GenLayout();
     // The second half: rooms, elevator, player, monsters and minimap.
     void PopulateMap();
+    void placeRooms();
+    void spawnPlayerAndMonsters();
+    void drawMiniMap();
+    // Follows the spawned player's cell.
+    void trackPlayer();
 
     // The layout steps, in the order GenLayout runs them. Tests drive them one by
     // one on grids of their own.

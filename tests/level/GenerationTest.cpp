@@ -170,9 +170,10 @@ TEST_F(Generation, ANewGenerationRemovesTheOldDoorsAndRooms) {
     size_t links = 0;
     for (const auto* c : level.gen->mainRegion) links += c->connections.size();
     for (const auto* c : level.gen->gateList) links += c->connections.size();
-    // The templates and the map, then a door and its leaf per link.
-    EXPECT_EQ(level.scene.objectCount(), 7 + links);
-    EXPECT_GT(withOneLevel, 7u + 1u);
+    // The templates, the map and the three room catalogues, then a door and its
+    // leaf per link.
+    EXPECT_EQ(level.scene.objectCount(), 10 + links);
+    EXPECT_GT(withOneLevel, 10u + 1u);
     EXPECT_FALSE(room) << "the old room is gone";
 }
 

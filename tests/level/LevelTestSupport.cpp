@@ -1,5 +1,7 @@
 #include "LevelTestSupport.h"
 
+#include "RoomKit.h"
+
 #include "level/AutomaticDoorScr.h"
 #include "level/LevelComponents.h"
 
@@ -13,7 +15,7 @@ using cell = mapGenerator::cell;
 using isolatedGroup = mapGenerator::isolatedGroup;
 
 LevelScene::LevelScene(bool withDoor) {
-    registerLevelComponents();
+    registerGameTypes();
     SceneObject& templates = scene.create("Templates");
     templates.setActive(false);
     for (const char* name : {"Monster A", "Monster B", "Monster C"}) {
@@ -31,6 +33,7 @@ LevelScene::LevelScene(bool withDoor) {
         scr.manageTime = 1.0f;
         gen->door = doorTemplate;
     }
+    addKitCatalogues(scene, *gen);
 }
 
 void setGround(mapGenerator& gen, const std::vector<std::string>& rows) {
