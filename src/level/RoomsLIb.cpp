@@ -40,7 +40,8 @@ void RoomsLIb::Initialize() {
         std::vector<std::string> problems = checkRoomTemplate(root, typesCount, biomsCount);
         if (!problems.empty()) {
             for (const std::string& problem : problems) Log::error(problem);
-            Log::error("room template \"" + root.name + "\" (" + prefab->path() + ") left out of the catalogue");
+            const std::string file = prefab->path().empty() ? "" : " (" + prefab->path() + ")";
+            Log::error("room template \"" + root.name + "\"" + file + " left out of the catalogue");
             ++refusedCount;
             continue;
         }

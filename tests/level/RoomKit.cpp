@@ -183,3 +183,16 @@ void addKitCatalogues(Scene& scene, mapGenerator& gen) {
 }
 
 } // namespace deeper::leveltest
+
+#include "platform/core/FrameLoop.h"
+
+namespace deeper::leveltest {
+
+void runFrames(Scene& scene, int frames, float frameSeconds) {
+    FrameHooks hooks;
+    hooks.scene = [&scene] { return &scene; };
+    FrameLoop loop(hooks);
+    loop.runFixed(frames, frameSeconds);
+}
+
+} // namespace deeper::leveltest

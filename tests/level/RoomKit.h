@@ -52,3 +52,11 @@ void addKitCatalogues(Scene& scene, mapGenerator& gen);
 void registerGameTypes();
 
 } // namespace deeper::leveltest
+
+namespace deeper::leveltest {
+
+// Runs frames of the host loop (physics steps without a physics world, starts,
+// updates, sequences, destroys) on the scene.
+void runFrames(Scene& scene, int frames, float frameSeconds = 0.02f);
+
+} // namespace deeper::leveltest
