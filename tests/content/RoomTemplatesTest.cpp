@@ -1,0 +1,247 @@
+#include "ContentSupport.h"
+
+#include "level/GateRoomScr.h"
+#include "level/GateScr.h"
+#include "level/OneBlockRoom.h"
+#include "level/RoomTemplateCheck.h"
+#include "level/RoomsLIb.h"
+#include "level/button.h"
+#include "level/controllerScr.h"
+#include "level/elevator.h"
+#include "level/storageItemsGenerator.h"
+#include "navigation/WayPoints.h"
+#include "navigation/WayPointsValidation.h"
+#include "platform/data/Assets.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace deeper::content {
+namespace {
+
+struct Catalogue {
+    const char* file;
+    std::vector<int> types; // the room types the generator asks it for
+};
+
+const Catalogue kCatalogues[] = {
+    {"prefabs/rooms/catalogue_rooms.json", {0, 1, 2, 3, 4}},
+    {"prefabs/rooms/catalogue_gates.json", {3, 4}},
+    {"prefabs/rooms/catalogue_elevators.json", {0, 1, 2, 3, 4}},
+};
+
+std::vector<std::string> allTemplates() {
+    std::vector<std::string> out;
+    for (const Catalogue& c : kCatalogues)
+        for (const std::string& p : cataloguePaths(c.file)) out.push_back(p);
+    return out;
+}
+
+Vec3 direction(int d) {
+    const Vec3 dirs[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+    return dirs[d & 3];
+}
+
+class RoomTemplates : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { prepareContent(); }
+};
+
+TEST_F(RoomTemplates, EveryCatalogueHasATemplateForEveryTypeAndBiomeItServes) {
+    for (const Catalogue& c : kCatalogues) {
+        SCOPED_TRACE(c.file);
+        const auto lib = prefab(c.file);
+        const auto* rooms = lib->root().getComponent<RoomsLIb>();
+        ASSERT_NE(rooms, nullptr);
+        EXPECT_EQ(rooms->biomsCount, 5);
+        std::map<std::pair<int, int>, float> chance;
+        for (const std::string& path : cataloguePaths(c.file)) {
+            const auto* room = prefab(path)->root().getComponent<OneBlockRoom>();
+            ASSERT_NE(room, nullptr) << path;
+            chance[{room->type, room->biomID}] += room->chance;
+            const bool gate = prefab(path)->root().getComponent<GateRoomScr>() != nullptr;
+            const bool lift = prefab(path)->root().getComponentInChildren<elevator>(true) != nullptr;
+            EXPECT_EQ(gate, std::string(c.file).find("gates") != std::string::npos) << path;
+            EXPECT_EQ(lift, std::string(c.file).find("elevators") != std::string::npos) << path;
+        }
+        for (int type : c.types)
+            for (int biome = 0; biome < 5; ++biome)
+                EXPECT_GT((chance[{type, biome}]), 0.0f) << "type " << type << " biome " << biome;
+    }
+}
+
+TEST_F(RoomTemplates, EveryTemplatePassesTheRoomAndWaypointChecks) {
+    std::vector<std::string> problems;
+    for (const std::string& path : allTemplates()) {
+        const SceneObject& root = prefab(path)->root();
+        for (std::string& p : checkRoomTemplate(root, 5, 5)) problems.push_back(p);
+        const auto* room = root.getComponent<OneBlockRoom>();
+        const auto* graph = root.getComponent<WayPoints>();
+        ASSERT_TRUE(room && graph) << path;
+        for (std::string& p : validateWayPoints(*graph, OneBlockRoom::exitsOfType(room->type), root.name))
+            problems.push_back(p);
+    }
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
+TEST_F(RoomTemplates, EveryGeneratedTemplateIsListedInACatalogue) {
+    std::set<std::string> listed;
+    for (const std::string& p : allTemplates()) listed.insert(p);
+    const std::filesystem::path rooms = std::filesystem::path(DEEPER_ASSET_DIR) / "prefabs" / "rooms";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(rooms)) {
+        if (entry.path().extension() != ".json" || entry.path().parent_path() == rooms) continue;
+        ++files;
+        const std::string path = "prefabs/rooms/" + std::filesystem::relative(entry.path(), rooms).generic_string();
+        EXPECT_TRUE(listed.count(path)) << path << " is in no catalogue";
+    }
+    EXPECT_EQ(files, listed.size());
+}
+
+// Items must come to rest on a surface, not inside furniture, and monsters must be
+// able to walk every written link without running into the room's own things.
+TEST_F(RoomTemplates, ItemsLieOnFreeSurfacesAndWaypointLinksStayClear) {
+    for (const std::string& path : allTemplates()) {
+        SCOPED_TRACE(path);
+        const SceneObject& root = prefab(path)->root();
+        const std::vector<WorldBox> all = solidBoxes(root);
+        // Closed gates stand across the gate rooms' routes by design.
+        std::vector<WorldBox> furniture;
+        {
+            std::set<const SceneObject*> gateObjects;
+            for (const GateScr* g : root.getComponentsInChildren<GateScr>(true)) gateObjects.insert(&g->object());
+            for (const BoxCollider* c : root.getComponentsInChildren<BoxCollider>(true)) {
+                if (c->isTrigger() || gateObjects.count(&c->object())) continue;
+                furniture.push_back(worldBox(*c));
+            }
+        }
+        for (const storageItemsGenerator* s : root.getComponentsInChildren<storageItemsGenerator>(true)) {
+            ASSERT_EQ(s->spawnPoints.size(), s->spawnIds.size());
+            for (size_t i = 0; i < s->spawnPoints.size(); ++i) {
+                const Vec3 p = s->spawnPoints[i]->position();
+                // A fuse stands 0.14 tall; loose items are judged by a 0.1 cube.
+                const float half = s->spawnIds[i] == 1 ? 0.06f : 0.05f;
+                const float height = s->spawnIds[i] == 1 ? 0.16f : 0.1f;
+                const WorldBox probe{p + Vec3(-half, 0.01f, -half), p + Vec3(half, 0.01f + height, half)};
+                bool rests = false;
+                for (const WorldBox& b : all) {
+                    EXPECT_FALSE(probe.overlaps(b)) << s->object().name << " point " << i << " is inside something";
+                    rests = rests || (b.hi.y > p.y - 0.02f && b.hi.y < p.y + 0.005f && p.x > b.lo.x && p.x < b.hi.x &&
+                                      p.z > b.lo.z && p.z < b.hi.z);
+                }
+                EXPECT_TRUE(rests) << s->object().name << " point " << i << " floats";
+            }
+        }
+        const auto* graph = root.getComponent<WayPoints>();
+        ASSERT_NE(graph, nullptr);
+        for (size_t a = 0; a < graph->pointsConnections.size(); ++a) {
+            const Vec3 from = graph->pointsPos[a]->position();
+            std::string token;
+            for (char ch : graph->pointsConnections[a] + " ") {
+                if (ch != ' ') {
+                    token += ch;
+                    continue;
+                }
+                const Vec3 to = graph->pointsPos[static_cast<size_t>(std::stoi(token))]->position();
+                token.clear();
+                for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+                    const Vec3 q = from + (to - from) * t + Vec3(0.0f, 1.0f, 0.0f);
+                    const WorldBox body{q - Vec3(0.25f, 0.6f, 0.25f), q + Vec3(0.25f, 0.6f, 0.25f)};
+                    for (const WorldBox& b : furniture)
+                        ASSERT_FALSE(body.overlaps(b)) << "the link " << a << " runs into something at t=" << t;
+                }
+            }
+        }
+    }
+}
+
+// Every gate of a gate room is listed on every side with an exit, so a player who
+// fills the fuse boxes of the side they came from can pass the room, whichever
+// exit they leave by. The fuse boxes of a side stand in front of its gate, where
+// that side's player can reach them.
+TEST_F(RoomTemplates, GateRoomsOpenWhollyForTheFuseBoxesOfAnySideWithinReach) {
+    for (const std::string& path : cataloguePaths("prefabs/rooms/catalogue_gates.json")) {
+        SCOPED_TRACE(path);
+        const SceneObject& root = prefab(path)->root();
+        const auto* gate = root.getComponent<GateRoomScr>();
+        const auto* room = root.getComponent<OneBlockRoom>();
+        ASSERT_TRUE(gate && room);
+        const auto allGates = root.getComponentsInChildren<GateScr>(true);
+        const std::vector<int32_t> exits = OneBlockRoom::exitsOfType(room->type);
+        for (int side = 0; side < 4; ++side) {
+            const bool exit = std::find(exits.begin(), exits.end(), side) != exits.end();
+            if (!exit) {
+                EXPECT_TRUE(gate->itemsOf(side).empty());
+                continue;
+            }
+            ASSERT_FALSE(gate->itemsOf(side).empty());
+            EXPECT_GE(gate->controllersOf(side).size(), gate->itemsOf(side).size());
+            std::set<const GateScr*> listed;
+            for (const auto& g : gate->gatesOf(side)) listed.insert(g.get());
+            EXPECT_EQ(listed.size(), allGates.size());
+            for (const auto& item : gate->itemsOf(side)) EXPECT_EQ(item->root().name, "fuze");
+            for (int32_t id : gate->idsOf(side)) EXPECT_EQ(id, 1);
+            float gateLine = -1e9f;
+            for (const GateScr* g : allGates) gateLine = std::max(gateLine, glm::dot(g->closedPos, direction(side)));
+            for (const auto& c : gate->controllersOf(side))
+                EXPECT_GT(glm::dot(c->transform().position(), direction(side)), gateLine);
+        }
+        // Spawned in a gate room, the player stands between a gate and its doorway.
+        ASSERT_FALSE(room->spawnPositions.empty());
+        for (const auto& s : room->spawnPositions) {
+            const Vec3 p = s->position();
+            bool outside = false;
+            for (int32_t d : exits) {
+                float gateLine = -1e9f;
+                for (const GateScr* g : allGates) gateLine = std::max(gateLine, glm::dot(g->closedPos, direction(d)));
+                outside = outside || glm::dot(p, direction(d)) > gateLine + 0.3f;
+            }
+            EXPECT_TRUE(outside) << "a spawn position is shut in behind the gates";
+        }
+    }
+}
+
+TEST_F(RoomTemplates, ElevatorsHaveTheirPartsAButtonOutsideAndOneInTheCar) {
+    for (const std::string& path : cataloguePaths("prefabs/rooms/catalogue_elevators.json")) {
+        SCOPED_TRACE(path);
+        const SceneObject& root = prefab(path)->root();
+        const auto* lift = root.getComponentInChildren<elevator>(true);
+        ASSERT_NE(lift, nullptr);
+        ASSERT_TRUE(lift->lighter && lift->shaftDoor && lift->elevatorObj && lift->elevatorDoor);
+        EXPECT_GE(lift->openedSDpos.y - lift->idleSDpos.y, 2.2f) << "the raised shaft door must clear the doorway";
+        EXPECT_GT(glm::length(lift->openedElDoorPos - lift->idleElDoorPos), 0.9f);
+        EXPECT_LT(lift->downPos.y, lift->idlePOs.y);
+        EXPECT_GT(lift->upPos.y, lift->idlePOs.y);
+        bool call = false;
+        bool ride = false;
+        for (const button* b : root.getComponentsInChildren<button>(true)) {
+            EXPECT_EQ(b->el.get(), lift);
+            EXPECT_EQ(b->object().tag, "button");
+            const bool inCar = b->transform().isChildOf(lift->elevatorObj->transform());
+            call = call || (!inCar && b->state == 3);
+            ride = ride || (inCar && b->state == 0);
+        }
+        EXPECT_TRUE(call && ride);
+        // The trigger that tells the elevator the player is inside fills the car.
+        bool covered = false;
+        std::vector<BoxCollider*> own;
+        lift->object().getComponents<BoxCollider>(own);
+        const Vec3 inside = lift->elevatorObj->transform().position() + Vec3(0.0f, 1.0f, 0.0f);
+        for (const BoxCollider* c : own) {
+            if (!c->isTrigger()) continue;
+            const Vec3 local = c->transform().inverseTransformPoint(inside) - c->center();
+            covered = covered || glm::all(glm::lessThan(glm::abs(local), c->size() * 0.5f));
+        }
+        EXPECT_TRUE(covered);
+    }
+}
+
+} // namespace
+} // namespace deeper::content
