@@ -61,10 +61,10 @@ in vec2 vUv;
 out vec4 oColor;
 void main() {
     vec3 c = texture(uSource, vUv).rgb + texture(uGlow, vUv).rgb * uGlowStrength;
-    // 4×4 Bayer dither of up to half a step: dark gradients stop banding.
-    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
-    int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
-    float d = (float(bayer[p.y * 4 + p.x]) / 16.0 - 0.5) / 255.0;
+    // Dither of up to half a step (interleaved gradient noise, fixed per
+    // pixel): dark gradients stop banding.
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    float d = (n - 0.5) / 255.0;
     oColor = vec4(c + d, 1.0);
 }
 )";

@@ -58,7 +58,7 @@ precision highp float;
 )";
 
 const char* kLitFragmentBody = R"(
-const int MAX_LIGHTS = 8;
+const int MAX_LIGHTS = 4;
 uniform sampler2D uMainTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -203,17 +203,24 @@ void GlScenePass::collectLights(Scene& scene, const Camera& camera, RenderStats&
 }
 
 void GlScenePass::pickLights(const Bounds& box, DrawItem& item) const {
-    std::pair<float, int> nearest[kMaxFrameLights];
+    // Ranked by what each light could give the nearest point of the box, so the
+    // player's lighter beside a wall wins over a brighter lamp further off.
+    std::pair<float, int> ranked[kMaxFrameLights];
     int count = 0;
     for (size_t i = 0; i < frameLights_.size(); ++i) {
         const FrameLight& l = frameLights_[i];
-        if (!box.intersectsSphere(l.position, l.range)) continue;
-        nearest[count++] = {glm::distance(l.position, box.center), static_cast<int>(i)};
+        const Vec3 gap = glm::max(glm::abs(l.position - box.center) - box.extents, Vec3(0.0f));
+        const float d2 = glm::dot(gap, gap);
+        if (d2 > l.range * l.range) continue;
+        const float f = d2 / (l.range * l.range);
+        const float window = (1.0f - f * f) * (1.0f - f * f);
+        const float strength = std::max(l.radiance.r, std::max(l.radiance.g, l.radiance.b));
+        ranked[count++] = {-strength * window / (1.0f + d2), static_cast<int>(i)};
     }
     const int kept = std::min(count, kMaxLightsPerObject);
-    std::partial_sort(nearest, nearest + kept, nearest + count);
+    std::partial_sort(ranked, ranked + kept, ranked + count);
     for (int i = 0; i < kept; ++i)
-        item.lights[i] = nearest[i].second;
+        item.lights[i] = ranked[i].second;
     item.lightCount = kept;
 }
 
@@ -270,9 +277,10 @@ void GlScenePass::draw(Scene& scene, Camera& camera, GlMeshCache& meshes, GlText
         item.textColor = t->color;
         blended_.push_back(item);
     }
-    // Opaque: group by material to save state changes; blended: far to near.
+    // Opaque near to far, so hidden surfaces fail the depth test before they
+    // are shaded (fragment work is what a phone pays for); blended far to near.
     std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.material.get() < b.material.get(); });
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
     std::stable_sort(blended_.begin(), blended_.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 

@@ -23,13 +23,14 @@ struct RenderStats;
 //
 // Lighting is forward: the live lights whose reach touches the view are sorted
 // by distance to the camera and the nearest kMaxFrameLights kept; each object
-// is lit by the nearest kMaxLightsPerObject of those that reach its box. Over a
+// is lit by the kMaxLightsPerObject of those that could light its box most
+// (the fragment shader's loop over lights is most of a frame's cost). Over a
 // nearly black ambient, with squared-exponential fog; emission is added after
 // the fog has mostly taken the surface, so glowing things show in the dark.
 class GlScenePass {
   public:
     static constexpr int kMaxFrameLights = 32;
-    static constexpr int kMaxLightsPerObject = 8;
+    static constexpr int kMaxLightsPerObject = 4; // the shaders' MAX_LIGHTS
 
     GlScenePass();
     ~GlScenePass();

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/GlScenePass.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -146,6 +147,50 @@ TEST(RenderScene, PointLightLightsAllAroundWithinItsRangeOnly) {
     const IVec2 size{320, 180};
     EXPECT_GT(brightnessAround(image, room.pixelOf({-2.0f, 0.0f, 0.0f}, size)), 0.2f);
     EXPECT_LT(brightnessAround(image, room.pixelOf({1.5f, 0.0f, -1.5f}, size)), 0.03f) << "beyond its range";
+}
+
+TEST(RenderScene, ACloseDimLightWinsItsPlaceOnAnObjectOverBrighterDistantOnes) {
+    RenderTestWindow t(320, 180);
+    Scene scene;
+    auto& cam = scene.create("Camera");
+    cam.transform().setPosition({-6.0f, 1.5f, -6.0f});
+    cam.addComponent<Camera>();
+    auto wall = std::make_shared<Material>("wall");
+    auto& w = scene.create("Long wall");
+    w.transform().setPosition({0.0f, 1.5f, 0.0f});
+    auto& r = w.addComponent<MeshRenderer>();
+    r.mesh = AssetRef<Mesh>(Mesh::box({20.0f, 3.0f, 0.2f}));
+    r.setSharedMaterial(wall);
+    // More lamps than an object takes, all by the middle of the wall.
+    for (int i = 0; i < GlScenePass::kMaxLightsPerObject; ++i) {
+        auto& lamp = scene.create("Lamp");
+        lamp.transform().setPosition({static_cast<float>(i) * 0.5f, 1.5f, -2.0f});
+        auto& l = lamp.addComponent<Light>();
+        l.type = Light::Type::Point;
+        l.intensity = 3.0f;
+        l.range = 15.0f;
+    }
+    auto& lighterObject = scene.create("Lighter");
+    lighterObject.transform().setPosition({-6.0f, 1.5f, -0.6f});
+    auto& lighter = lighterObject.addComponent<Light>();
+    lighter.type = Light::Type::Point;
+    lighter.intensity = 1.5f;
+    lighter.range = 4.0f;
+
+    auto frame = [&] {
+        t.renderer.beginFrame();
+        t.renderer.render(scene);
+        Image image = t.renderer.readPixels();
+        t.renderer.endFrame();
+        return image;
+    };
+    const Image withLighter = frame();
+    withLighter.writePng(test::testOutput("lighter_on_wall.png"));
+    lighter.setEnabled(false);
+    const Image without = frame();
+    const Vec3 p = cam.getComponent<Camera>()->worldToScreenPoint({-6.0f, 1.5f, -0.1f}, {320, 180});
+    const IVec2 spot{static_cast<int>(p.x), static_cast<int>(p.y)};
+    EXPECT_GT(brightnessAround(withLighter, spot), brightnessAround(without, spot) + 0.1f);
 }
 
 TEST(RenderScene, ObjectsOutsideTheViewAreCulledAndInactiveOnesNotDrawn) {
