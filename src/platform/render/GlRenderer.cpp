@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
@@ -83,7 +84,10 @@ void GlRenderer::render(Scene& scene) {
         scenePass_->draw(scene, *camera, *meshes_, *textures_, stats_, first && DebugLines::enabled());
         if (samples > 0) multisampled_.blitTo(cameraColor_, GL_NEAREST);
         requested_.clear();
-        stats_.fullScreenPasses += settings.runCameraPasses(*camera, descriptor, *this);
+        // The passes are the game's code: a failing one costs its effect this
+        // frame, never the frame.
+        guarded("render passes",
+                [&] { stats_.fullScreenPasses += settings.runCameraPasses(*camera, descriptor, *this); });
         first = false;
     }
 

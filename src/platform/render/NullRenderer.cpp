@@ -1,6 +1,7 @@
 #include "platform/render/NullRenderer.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Guard.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
 #include "platform/render/RenderPipelineSettings.h"
@@ -26,7 +27,8 @@ void NullRenderer::render(Scene& scene) {
     for (Camera* camera : Camera::liveIn(scene)) {
         camera->setAspect(static_cast<float>(sceneSize.x) / static_cast<float>(sceneSize.y));
         requested_.clear();
-        stats_.fullScreenPasses += settings.runCameraPasses(*camera, descriptor, *this);
+        guarded("render passes",
+                [&] { stats_.fullScreenPasses += settings.runCameraPasses(*camera, descriptor, *this); });
     }
 }
 

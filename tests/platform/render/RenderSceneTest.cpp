@@ -1,5 +1,6 @@
 #include "RenderTestWindow.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
@@ -14,6 +15,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/UiDrawList.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace deeper {
@@ -263,6 +265,47 @@ TEST(RenderPipeline, CopyingFullScreenPassLeavesTheImageUnchangedAndAGrainPassCh
     EXPECT_NE(grainy.rgba, plain.rgba);
     EXPECT_LT(grainy.meanBrightness(0, 0, 10, 10), plain.meanBrightness(0, 0, 10, 10) + 0.02f)
         << "the vignette darkens the corners";
+}
+
+// A pass that asks for a target it never requested, as a faulty effect might.
+class BrokenFeature final : public RenderFeature {
+  public:
+    class Pass final : public RenderPass {
+      public:
+        void execute(RenderContext& context, const RenderingData&) override {
+            CommandBuffer cmd;
+            cmd.blit(RenderTargetId::cameraColor(), RenderTargetId::temporary(999));
+            context.executeCommandBuffer(cmd);
+        }
+    };
+    const char* typeName() const override { return "BrokenFeature"; }
+    void create() override {}
+    void addRenderPasses(CameraRenderer& renderer, const RenderingData&) override { renderer.enqueuePass(&pass); }
+    Pass pass;
+};
+
+TEST(RenderPipeline, AFailingPassIsLoggedAndTheFrameStillShows) {
+    RenderTestWindow t(160, 90);
+    LitRoom room;
+    const Image plain = room.frame(t, "pipeline_before_failure.png");
+    t.renderer.pipeline()->addFeature(std::make_shared<BrokenFeature>());
+    LogCapture log;
+    const Image image = room.frame(t, "pipeline_failure.png");
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("was used before it was requested")) << (log.lines().empty() ? "" : log.lines()[0].text);
+    EXPECT_EQ(image.rgba, plain.rgba);
+}
+
+TEST(RenderPipeline, ResizedWindowGivesFramesOfTheNewSize) {
+    RenderTestWindow t(160, 90);
+    LitRoom room;
+    room.frame(t, "resize_before.png");
+    SDL_SetWindowSize(t.window.sdlWindow(), 240, 100);
+    const Image image = room.frame(t, "resize_after.png");
+    EXPECT_EQ(image.width, 240);
+    EXPECT_EQ(image.height, 100);
+    EXPECT_EQ(t.renderer.stats().sceneSize, IVec2(240, 100));
+    EXPECT_FLOAT_EQ(room.camera->aspect(), 2.4f);
 }
 
 TEST(RenderPipeline, PassRunsOncePerCameraWithSeveralCameras) {
