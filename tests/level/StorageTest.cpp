@@ -1,0 +1,153 @@
+#include "LevelTestSupport.h"
+#include "RoomKit.h"
+
+#include "level/OneBlockRoom.h"
+#include "level/storageItemsGenerator.h"
+#include "objects/throwable.h"
+#include "platform/core/Log.h"
+#include "platform/data/Instantiate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace deeper {
+namespace {
+
+using leveltest::LevelScene;
+using leveltest::RoomKit;
+
+// A shelf on the level scene with spots of the given ids, one unit apart along x.
+storageItemsGenerator& makeShelf(LevelScene& level, const std::vector<int32_t>& ids, float yaw = 0.0f) {
+    SceneObject& shelf = level.scene.create("Shelf");
+    shelf.transform().setEulerAngles(Vec3{0.0f, yaw, 0.0f});
+    auto& storage = shelf.addComponent<storageItemsGenerator>();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SceneObject& spot = level.scene.create("Spot " + std::to_string(i), &shelf);
+        spot.transform().setPosition(Vec3{static_cast<float>(i), 1.0f, 0.0f});
+        storage.spawnPoints.emplace_back(&spot.transform());
+    }
+    storage.spawnIds = ids;
+    storage.items.emplace_back(RoomKit::get().looseItem);
+    return storage;
+}
+
+std::vector<SceneObject*> itemsOn(const storageItemsGenerator& storage) {
+    std::vector<SceneObject*> out;
+    for (Transform* child : storage.transform().children()) {
+        if (child->object().getComponent<throwable>()) out.push_back(&child->object());
+    }
+    return out;
+}
+
+TEST(Storage, SortsSpotsByIdAndFillsAboutTwoInThree) {
+    int placed = 0;
+    int spots = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        LevelScene level;
+        auto& storage = makeShelf(level, {1, 0, 1, 2, 2});
+        Random::initState(seed);
+        storage.Init();
+        ASSERT_EQ(storage.posIds, (std::vector<int32_t>{1, 0, 2})) << "in order of first appearance";
+        EXPECT_EQ(storage.gen.get(), level.gen);
+        // Every spot is either free or holds one item.
+        const auto items = itemsOn(storage);
+        EXPECT_EQ(storage.freeCount(1) + storage.freeCount(0) + storage.freeCount(2) + static_cast<int>(items.size()),
+                  5);
+        for (SceneObject* item : items) {
+            EXPECT_EQ(item->name, "crate(Clone)");
+            EXPECT_EQ(item->getComponent<throwable>()->mapGen.get(), level.gen);
+            EXPECT_NEAR(item->transform().position().y, 1.25f, 1e-4f) << "raised by the item's height";
+        }
+        placed += static_cast<int>(items.size());
+        spots += 5;
+    }
+    const double share = static_cast<double>(placed) / spots;
+    EXPECT_GT(share, 0.55);
+    EXPECT_LT(share, 0.78);
+}
+
+TEST(Storage, GivesSpecificItemsOnlyToFreeSpotsOfTheirId) {
+    // Find a seed that leaves the one id-0 spot free.
+    for (uint32_t seed = 1;; ++seed) {
+        ASSERT_LT(seed, 100u);
+        LevelScene level;
+        auto& storage = makeShelf(level, {1, 0, 1});
+        Random::initState(seed);
+        storage.Init();
+        if (storage.freeCount(0) != 1) continue;
+        const SceneObject& fuse = RoomKit::get().fuse->root();
+        ASSERT_TRUE(storage.GenObject(fuse, 0));
+        EXPECT_EQ(storage.freeCount(0), 0);
+        SceneObject* fitted = nullptr;
+        for (SceneObject* item : itemsOn(storage)) {
+            if (item->name == "fuze(Clone)") fitted = item;
+        }
+        ASSERT_NE(fitted, nullptr) << "the copy is known by its name";
+        EXPECT_NEAR(fitted->transform().position().x, 1.0f, 1e-4f) << "the id-0 spot";
+        EXPECT_FALSE(storage.GenObject(fuse, 0)) << "the spot stays taken";
+        EXPECT_FALSE(storage.GenObject(fuse, 7)) << "an id the storage does not have";
+        break;
+    }
+}
+
+TEST(Storage, MismatchedSpotsAndIdsLeaveItEmpty) {
+    LevelScene level;
+    auto& storage = makeShelf(level, {0, 0});
+    storage.spawnIds.push_back(0);
+    LogCapture log;
+    const RandomState before = Random::state();
+    storage.Init();
+    EXPECT_TRUE(log.contains("problem with spawnpoints in storage"));
+    EXPECT_EQ(Random::state(), before) << "no draws";
+    EXPECT_TRUE(itemsOn(storage).empty());
+    EXPECT_FALSE(storage.GenObject(RoomKit::get().fuse->root(), 0));
+}
+
+TEST(Storage, ItemsFaceTheStorageOrItsReverseWithoutRandomRotation) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        LevelScene level;
+        auto& storage = makeShelf(level, {0, 0, 0, 0}, 30.0f);
+        Random::initState(seed);
+        storage.Init();
+        for (SceneObject* item : itemsOn(storage)) {
+            const float yaw = item->transform().eulerAngles().y;
+            const bool facing = std::fabs(yaw - 30.0f) < 0.01f || std::fabs(yaw - 210.0f) < 0.01f;
+            EXPECT_TRUE(facing) << yaw;
+        }
+    }
+}
+
+TEST(OneBlockRoom, GenObjectTriesTheOtherStoragesAndSpawnsAtSpawnPoints) {
+    LevelScene level;
+    auto prefab = leveltest::makeRoomTemplate({0, 0, 0});
+    SceneObject& second = level.scene.create("Second shelf");
+    SceneObject& room = Instantiate(prefab->root(), level.scene);
+    second.transform().setParent(&room.transform());
+    auto& extra = second.addComponent<storageItemsGenerator>();
+    SceneObject& spot = level.scene.create("Fuse spot", &second);
+    extra.spawnPoints.emplace_back(&spot.transform());
+    extra.spawnIds.push_back(RoomKit::kFuseId);
+    extra.items.emplace_back(RoomKit::get().looseItem);
+    auto& scr = *room.getComponent<OneBlockRoom>();
+    scr.findAllStorages();
+    ASSERT_EQ(scr.storages.size(), 2u);
+    extra.positions = {{&spot.transform()}};
+    extra.posIds = {RoomKit::kFuseId};
+    scr.storages.front()->Init();
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        Random::initState(seed);
+        extra.positions = {{&spot.transform()}};
+        EXPECT_TRUE(scr.GenObject(RoomKit::get().fuse->root(), RoomKit::kFuseId)) << seed;
+    }
+    EXPECT_FALSE(scr.GenObject(RoomKit::get().fuse->root(), RoomKit::kFuseId)) << "every spot taken";
+
+    SceneObject& monster = level.scene.create("Crawler");
+    SceneObject& copy = scr.spawn(monster);
+    EXPECT_EQ(copy.transform().parent(), nullptr) << "not under the room";
+    EXPECT_NEAR(copy.transform().position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(copy.transform().position().z, 1.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace deeper
