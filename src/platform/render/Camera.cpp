@@ -41,7 +41,7 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fov), aspect_, nearPlane, farPlane);
 }
 
-bool Camera::isVisible(const Bounds& box) const { return Frustum(viewProjection()).intersects(box); }
+bool Camera::isVisible(const Aabb& box) const { return Frustum(viewProjection()).intersects(box); }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world, IVec2 screen) const {
     Vec4 clip = viewProjection() * Vec4(world, 1.0f);

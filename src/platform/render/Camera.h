@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/LiveList.h"
 
 #include <vector>
@@ -40,7 +40,8 @@ class Camera final : public Behaviour {
     Mat4 projectionMatrix() const;
     Mat4 viewProjection() const { return projectionMatrix() * viewMatrix(); }
     // True when the box lies at least partly inside the view volume.
-    bool isVisible(const Bounds& box) const;
+    bool isVisible(const Aabb& box) const;
+    bool isVisible(Vec3 min, Vec3 max) const { return isVisible(Aabb::fromMinMax(min, max)); }
     bool drawsLayer(int layer) const { return layer < 0 || layer > 31 || (cullingMask >> layer) & 1; }
     // A world point in pixels of the last image (x right, y up, z the depth in world units).
     Vec3 worldToScreenPoint(Vec3 world, IVec2 screen) const;

@@ -17,7 +17,7 @@ Frustum::Frustum(const Mat4& m) {
     }
 }
 
-bool Frustum::intersects(const Bounds& box) const {
+bool Frustum::intersects(const Aabb& box) const {
     for (const Vec4& p : planes_) {
         const Vec3 n(p);
         const float reach = glm::dot(glm::abs(n), box.extents);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ class Frustum {
     explicit Frustum(const Mat4& viewProjection);
 
     // True when the box lies at least partly inside (conservative near corners).
-    bool intersects(const Bounds& box) const;
+    bool intersects(const Aabb& box) const;
     bool intersectsSphere(Vec3 center, float radius) const;
 
   private:

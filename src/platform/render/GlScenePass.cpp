@@ -202,7 +202,7 @@ void GlScenePass::collectLights(Scene& scene, const Camera& camera, RenderStats&
     stats.lightsUsed += static_cast<int>(frameLights_.size());
 }
 
-void GlScenePass::pickLights(const Bounds& box, DrawItem& item) const {
+void GlScenePass::pickLights(const Aabb& box, DrawItem& item) const {
     // Ranked by what each light could give the nearest point of the box, so the
     // player's lighter beside a wall wins over a brighter lamp further off.
     std::pair<float, int> ranked[kMaxFrameLights];
@@ -240,7 +240,7 @@ void GlScenePass::draw(Scene& scene, Camera& camera, GlMeshCache& meshes, GlText
     const Vec3 viewForward = camera.transform().forward();
     for (MeshRenderer* r : MeshRenderer::liveIn(scene)) {
         if (!r->mesh || !camera.drawsLayer(r->object().layer)) continue;
-        const Bounds box = r->bounds();
+        const Aabb box = r->bounds();
         if (!frustum.intersects(box)) {
             ++stats.renderersCulled;
             continue;
@@ -264,7 +264,7 @@ void GlScenePass::draw(Scene& scene, Camera& camera, GlMeshCache& meshes, GlText
     }
     for (TextMesh* t : TextMesh::liveIn(scene)) {
         if (!camera.drawsLayer(t->object().layer) || t->text.empty()) continue;
-        const Bounds box = t->bounds();
+        const Aabb box = t->bounds();
         if (!frustum.intersects(box)) continue;
         models_.push_back(t->transform().localToWorld());
         DrawItem item{};

@@ -15,7 +15,7 @@ class Light;
 class Material;
 class Mesh;
 class Scene;
-struct Bounds;
+struct Aabb;
 struct RenderStats;
 
 // Draws one camera's view of a scene into the bound target: opaque meshes, then
@@ -64,7 +64,7 @@ class GlScenePass {
         Color textColor;
     };
     void collectLights(Scene& scene, const Camera& camera, RenderStats& stats);
-    void pickLights(const Bounds& box, DrawItem& item) const;
+    void pickLights(const Aabb& box, DrawItem& item) const;
     void drawItem(const DrawItem& item, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats);
     void drawDebugLines(const Mat4& viewProjection, RenderStats& stats);
 

@@ -119,7 +119,7 @@ void Mesh::finish() {
             lo = glm::min(lo, v.position);
             hi = glm::max(hi, v.position);
         }
-        bounds_ = Bounds::fromMinMax(lo, hi);
+        bounds_ = Aabb::fromMinMax(lo, hi);
     }
     for (uint32_t i : indices) {
         if (i >= vertices.size()) throw GameError("mesh index " + std::to_string(i) + " is past its vertices");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/Asset.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +31,7 @@ class Mesh final : public Asset {
     std::vector<uint32_t> indices;
     std::vector<Submesh> submeshes;
 
-    const Bounds& bounds() const { return bounds_; }
+    const Aabb& bounds() const { return bounds_; }
     // Recomputes the bounds and, with no submeshes given, makes one of all indices.
     // Call after changing the arrays; it also marks the mesh for upload.
     void finish();
@@ -59,7 +59,7 @@ class Mesh final : public Asset {
     static std::shared_ptr<Mesh> loadAsset(const std::filesystem::path& file);
 
   private:
-    Bounds bounds_;
+    Aabb bounds_;
     uint32_t version_ = 0;
 };
 

@@ -61,7 +61,7 @@ std::shared_ptr<Material> MeshRenderer::drawMaterial(size_t slot) const {
     return slot < sharedMaterials_.size() ? sharedMaterials_[slot].shared() : nullptr;
 }
 
-Bounds MeshRenderer::bounds() const {
+Aabb MeshRenderer::bounds() const {
     if (!mesh) return {transform().position(), Vec3(0.0f)};
     return mesh->bounds().transformed(transform().localToWorld());
 }

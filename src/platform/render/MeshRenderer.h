@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/data/Assets.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/LiveList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -46,7 +46,7 @@ class MeshRenderer final : public Behaviour {
     size_t materialCount() const { return sharedMaterials_.size(); }
 
     // The mesh's box in world space.
-    Bounds bounds() const;
+    Aabb bounds() const;
 
     static std::vector<MeshRenderer*> liveIn(const Scene& scene);
     static const std::vector<MeshRenderer*>& allLive() { return live_.items(); }

@@ -35,7 +35,7 @@ const std::shared_ptr<Mesh>& TextMesh::mesh() {
     return mesh_;
 }
 
-Bounds TextMesh::bounds() { return mesh()->bounds().transformed(transform().localToWorld()); }
+Aabb TextMesh::bounds() { return mesh()->bounds().transformed(transform().localToWorld()); }
 
 void TextMesh::rebuild() {
     const FontAtlas& font = FontAtlas::shared();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/LiveList.h"
 
 #include <memory>
@@ -49,7 +49,7 @@ class TextMesh final : public Behaviour {
 
     // The glyph quads for the current text (local units); rebuilt when needed.
     const std::shared_ptr<Mesh>& mesh();
-    Bounds bounds();
+    Aabb bounds();
 
     static std::vector<TextMesh*> liveIn(const Scene& scene);
 

@@ -211,6 +211,9 @@ TEST(CameraView, FrustumTestSeesBoxesInFrontOnly) {
         EXPECT_EQ(cam.isVisible({c.center, c.extents}), c.visible)
             << c.center.x << "," << c.center.y << "," << c.center.z;
 
+    EXPECT_TRUE(cam.isVisible(Vec3(-0.5f, 0.5f, 4.5f), Vec3(0.5f, 1.5f, 5.5f))) << "a min/max box as physics gives it";
+    EXPECT_FALSE(cam.isVisible(Vec3(-0.5f, 0.5f, -5.5f), Vec3(0.5f, 1.5f, -4.5f)));
+
     o.transform().setEulerAngles({0, 180, 0});
     EXPECT_TRUE(cam.isVisible({{0, 1, -5}, Vec3(0.5f)})) << "turned around";
     const Vec3 p = cam.worldToScreenPoint({0, 1, -5}, {1280, 720});

@@ -4,12 +4,13 @@
 
 namespace deeper {
 
-// An axis-aligned box in world units.
-struct Bounds {
+// An axis-aligned box in world units, kept as centre and half size (the form
+// culling wants). Physics keeps its own min/max Bounds; Aabb::fromMinMax takes one.
+struct Aabb {
     Vec3 center{0.0f};
     Vec3 extents{0.0f}; // half the size
 
-    static Bounds fromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+    static Aabb fromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.0f; }
@@ -19,7 +20,7 @@ struct Bounds {
         return glm::dot(d, d) <= radius * radius;
     }
     // The box around this box after a transform (every corner taken).
-    Bounds transformed(const Mat4& m) const;
+    Aabb transformed(const Mat4& m) const;
 };
 
 } // namespace deeper

@@ -1,8 +1,8 @@
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 
 namespace deeper {
 
-Bounds Bounds::transformed(const Mat4& m) const {
+Aabb Aabb::transformed(const Mat4& m) const {
     // The centre moves; the extents grow by the absolute matrix (Arvo's method).
     Vec3 c = Vec3(m * Vec4(center, 1.0f));
     Vec3 e{0.0f};
