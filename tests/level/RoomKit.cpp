@@ -14,7 +14,10 @@
 #include "navigation/WayPoints.h"
 #include "objects/ObjectComponents.h"
 #include "objects/throwable.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
 
 #include <string>
 
@@ -105,6 +108,9 @@ void registerGameTypes() {
     registerLevelComponents();
     registerObjectComponents();
     registerNavigationTypes();
+    registerRenderComponents();
+    registerPhysicsComponents();
+    registerAudioComponents();
 }
 
 std::shared_ptr<Prefab> makeRoomTemplate(const RoomSpec& spec) {
