@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Guard.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
@@ -164,6 +165,12 @@ void GlRenderer::endFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     window_.swap();
     DebugLines::clear();
+    // One line per kind of GL error, not one per frame: a driver that refuses
+    // something (a phone's limits) is visible in the log without flooding it.
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        if (reportedErrors_.insert(error).second)
+            Log::error("OpenGL ES error " + std::to_string(error) + " in a frame");
+    }
     if (Time::frameCount() % 120 == 0) {
         textures_->sweep();
         meshes_->sweep();

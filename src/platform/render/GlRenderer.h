@@ -64,6 +64,7 @@ class GlRenderer final : public Renderer, public RenderContext {
     GlTarget glowB_;
     std::map<int, std::unique_ptr<GlTarget>> temporaries_;
     std::set<int> requested_; // temporaries asked for by the current camera's passes
+    std::set<unsigned> reportedErrors_;
     IVec2 screenSize_{0};
     int maxSamples_ = 0;
     bool frameOpen_ = false;

@@ -96,7 +96,9 @@ float brightnessAround(const Image& image, IVec2 p, int radius = 3) {
 TEST(RenderScene, SpotLightLightsItsConeTheRestStaysDarkAndEmissionGlows) {
     RenderTestWindow t(320, 180);
     LitRoom room;
+    LogCapture log;
     Image image = room.frame(t, "lit_room.png");
+    EXPECT_FALSE(log.contains("OpenGL ES error"));
     const IVec2 size{320, 180};
 
     const float underLamp = brightnessAround(image, room.pixelOf({-2.0f, 0.0f, 0.0f}, size));
