@@ -26,7 +26,9 @@ template <class T> class LiveList {
     const std::vector<T*>& items() const { return items_; }
 
   private:
-    std::vector<T*> items_;
+    // Never freed: components of scenes held in statics may leave the list
+    // during static destruction, after the list itself would have gone.
+    std::vector<T*>& items_ = *new std::vector<T*>();
 };
 
 } // namespace deeper
