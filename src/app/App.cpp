@@ -18,6 +18,7 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/RenderPipelineSettings.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
 #include "platform/scenes/SceneManager.h"
@@ -29,6 +30,10 @@
 #include <iostream>
 
 namespace deeper {
+
+namespace {
+constexpr const char* kPipelineAsset = "settings/pipeline.json";
+}
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
@@ -85,6 +90,13 @@ void App::startHost() {
     if (!renderer_) {
         renderer_ = std::make_unique<NullRenderer>();
         Input::install(std::make_shared<ScriptedInput>());
+    }
+    // The settings behaviour and the renderer share one pipeline asset, so that the
+    // menus' render scale and anti-aliasing reach the frames.
+    try {
+        renderer_->setPipeline(Assets::load<RenderPipelineSettings>(kPipelineAsset));
+    } catch (const std::exception& e) {
+        Log::error(std::string("render pipeline: ") + e.what() + "; using the defaults");
     }
     DebugLines::setEnabled(options_.debugDraw);
     AudioEngine::start(AudioEngine::Options{!options_.headless && window_ != nullptr, {}});

@@ -1,8 +1,10 @@
 #include "app/Registration.h"
 
 #include "level/LevelComponents.h"
+#include "lighting/LightingComponents.h"
 #include "lighting/postProcessingFeature.h"
 #include "navigation/NavigationTypes.h"
+#include "objects/ObjectComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
@@ -15,11 +17,13 @@ namespace deeper {
 void registerAllTypes() {
     registerRenderComponents();
     registerLightingRenderFeatures();
+    registerLightingComponents();
     registerPhysicsComponents();
     registerAudioComponents();
     ui::registerUiComponents();
     registerNavigationTypes();
     registerLevelComponents();
+    registerObjectComponents();
     registerPlayerComponents();
     registerSettingsComponents();
 }

@@ -19,9 +19,11 @@ void InspectionCamera::awake() {
     object().name = "Player";
     object().tag = "entity";
     body_ = getComponent<CharacterBody>();
-    const Vec3 euler = transform().eulerAngles();
-    yaw_ = euler.y;
-    pitch_ = euler.x > 180.0f ? euler.x - 360.0f : euler.x;
+    eye_ = transform().find("Eye");
+    if (!eye_) eye_ = &transform();
+    yaw_ = transform().eulerAngles().y;
+    const float pitch = eye_->eulerAngles().x;
+    pitch_ = pitch > 180.0f ? pitch - 360.0f : pitch;
 }
 
 void InspectionCamera::update() {
@@ -36,15 +38,20 @@ void InspectionCamera::look() {
     if (!looking) return;
     yaw_ += Input::GetAxis("Mouse X") * lookSpeed;
     pitch_ = std::clamp(pitch_ - Input::GetAxis("Mouse Y") * lookSpeed, -85.0f, 85.0f);
-    transform().setRotation(eulerDegrees(pitch_, yaw_, 0.0f));
+    if (eye_ == &transform()) {
+        transform().setRotation(eulerDegrees(pitch_, yaw_, 0.0f));
+        return;
+    }
+    transform().setRotation(eulerDegrees(0.0f, yaw_, 0.0f));
+    eye_->setLocalRotation(eulerDegrees(pitch_, 0.0f, 0.0f));
 }
 
 void InspectionCamera::fly() {
     float vertical = 0.0f;
     if (Input::GetKey(KeyCode::E)) vertical += 1.0f;
     if (Input::GetKey(KeyCode::Q)) vertical -= 1.0f;
-    const Vec3 forward = transform().forward();
-    const Vec3 right = transform().right();
+    const Vec3 forward = eye_->forward();
+    const Vec3 right = eye_->right();
     Vec3 direction = forward * Input::GetAxis("Vertical") + right * Input::GetAxis("Horizontal") + kUp * vertical;
     if (glm::length(direction) > 1.0f) direction = glm::normalize(direction);
     const float pace = speed * (Input::GetKey(KeyCode::LeftShift) ? fastFactor : 1.0f);

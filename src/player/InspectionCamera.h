@@ -12,6 +12,7 @@ class CharacterBody;
 // open for it and rooms show and hide around it. Its capsule collides with the
 // facility, so it flies through doorways and not through walls.
 //
+// The body turns about the vertical only; the child "Eye" (the camera) pitches.
 // Keys: W A S D (or the arrows) fly, Q and E sink and rise, Left Shift is fast,
 // the mouse looks while the right button is held (or always, once M is pressed).
 class InspectionCamera final : public Behaviour {
@@ -30,6 +31,7 @@ private:
     void fly();
 
     CharacterBody* body_ = nullptr;
+    Transform* eye_ = nullptr; // pitches; the body only turns about the vertical
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
     bool mouseLook_ = false;

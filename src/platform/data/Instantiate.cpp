@@ -99,6 +99,13 @@ SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent
 
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent) {
     Scene::ActivationBatch batch(scene);
+    SceneObject& copy = copyKeepingName(original, scene, parent);
+    copy.name += "(Clone)";
+    return copy;
+}
+
+SceneObject& copyKeepingName(const SceneObject& original, Scene& scene, Transform* parent) {
+    Scene::ActivationBatch batch(scene);
     CopyMap map;
     std::vector<Component*> copies;
     SceneObject& copy = copyTree(original, scene, parent, map, copies);

@@ -12,6 +12,8 @@ class Transform;
 // Copies a tree: every object, every component (through its copy constructor),
 // with references inside the copied tree remapped onto the copies and references
 // outside it kept. Creation and enabled hooks run once the whole copy exists.
+// The copy's root is named after the original with "(Clone)" appended, as the
+// game recognises copies by name (a copied fuse is "fuze(Clone)").
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent = nullptr);
 SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Transform* parent = nullptr);
 // The copy is placed at a world position and rotation.
@@ -19,5 +21,9 @@ SceneObject& Instantiate(const SceneObject& original, Scene& scene, Vec3 positio
                          Transform* parent = nullptr);
 SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Vec3 position, Quat rotation,
                          Transform* parent = nullptr);
+
+// For loaders that build a nested prefab into a file: the same copy, keeping the
+// original's name.
+SceneObject& copyKeepingName(const SceneObject& original, Scene& scene, Transform* parent);
 
 } // namespace deeper

@@ -81,7 +81,7 @@ SceneObject& ObjectBuilder::buildNested(const json& j, Transform* parent, const 
     } catch (const std::exception& e) {
         throw DataError(file_ + ": " + at + ".prefab: " + e.what());
     }
-    SceneObject& object = Instantiate(*nested, scene_, parent);
+    SceneObject& object = copyKeepingName(nested->root(), scene_, parent);
     if (j.contains("name")) object.name = expectString(j, "name", file_ + ": " + at);
     applySettings(object, j, at);
     if (j.contains("components")) addComponents(object, j["components"], at + ".components");

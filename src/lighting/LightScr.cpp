@@ -1,0 +1,56 @@
+#include "lighting/LightScr.h"
+
+#include "lighting/LightDrawOptimizer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Fields.h"
+#include "platform/math/Random.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace deeper {
+
+void LightScr::visitFields(FieldVisitor& v) {
+    field(v, "breakSounds", breakSounds);
+    field(v, "unbreakable", unbreakable);
+    field(v, "lighter", lighter);
+    field(v, "lightBulb", lightBulb);
+}
+
+void LightScr::start() {
+    src = getComponent<AudioSource>();
+    if (unbreakable) return;
+    for (const auto& bulb : lightBulb) {
+        auto* renderer = bulb ? bulb->getComponent<MeshRenderer>() : nullptr;
+        if (!renderer) continue;
+        for (const auto& material : renderer->materials()) {
+            // The renderer's own copy of the shared "white light" material.
+            if (material && material->name == "white light (Instance)") lightMater.push_back(material);
+        }
+    }
+}
+
+void LightScr::onEnable() { LightDrawOptimizer::WorkingLights.push_back(lighter); }
+
+void LightScr::onDisable() {
+    auto& lights = LightDrawOptimizer::WorkingLights;
+    auto it = std::find(lights.begin(), lights.end(), lighter);
+    if (it != lights.end()) lights.erase(it);
+}
+
+void LightScr::destroy() {
+    if (unbreakable) return;
+    SwitchOff();
+    if (breakSounds.empty()) return;
+    const auto& clip = breakSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(breakSounds.size())))];
+    src->setClip(clip);
+    src->play();
+}
+
+void LightScr::SwitchOff() {
+    lighter->setEnabled(false);
+    for (const auto& material : lightMater) material->disableKeyword("_EMISSION");
+}
+
+} // namespace deeper
