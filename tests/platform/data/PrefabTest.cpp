@@ -68,6 +68,7 @@ TEST_F(PrefabFixture, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
     prefab->root().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
 
     SceneObject& copy = Instantiate(*prefab, scene);
+    EXPECT_EQ(copy.name, "Tree(Clone)") << "the game knows copies by name";
     auto* linker = copy.getComponent<Linker>();
     SceneObject* leafA = copy.findChild("Branch/LeafA");
     SceneObject* leafB = copy.findChild("Branch/LeafB");
