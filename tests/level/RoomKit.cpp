@@ -57,7 +57,7 @@ void addGraph(SceneObject& root, const std::vector<int32_t>& exits) {
     graph.connectingPointsInfo = doors;
 }
 
-void addGateSides(SceneObject& root, const std::vector<int32_t>& exits, int fusesPerSide,
+void addGateSides(SceneObject& root, const std::vector<int32_t>& exits, int fusesPerSide, bool wholly,
                   const std::shared_ptr<Prefab>& fuse) {
     auto& gate = root.addComponent<GateRoomScr>();
     GateRoomScr::Items* items[4] = {&gate.zeroDirItems, &gate.oneDirItems, &gate.twoDirItems, &gate.threeDirItems};
@@ -83,6 +83,10 @@ void addGateSides(SceneObject& root, const std::vector<int32_t>& exits, int fuse
         g.operationTime = 1.0f;
         gates[s]->emplace_back(&g);
     }
+    if (!wholly) return;
+    GateRoomScr::Gates all;
+    for (int32_t e : exits) all.push_back(gates[static_cast<size_t>(e)]->front());
+    for (int32_t e : exits) *gates[static_cast<size_t>(e)] = all;
 }
 
 void addElevator(SceneObject& root) {
@@ -139,8 +143,10 @@ std::shared_ptr<Prefab> makeRoomTemplate(const RoomSpec& spec) {
         storage.spawnIds.push_back(RoomKit::kFuseId);
     }
     room.storages.emplace_back(&storage);
-    room.spawnPositions.emplace_back(&child(root, "Spawn", Vec3{1.0f, 0.0f, 1.0f}).transform());
-    if (spec.gate) addGateSides(root, exits, spec.fusesPerSide, fuse);
+    // A gate room's spawn point lies in the vestibule of side 0, outside its gates.
+    const Vec3 spawnAt = spec.gate ? Vec3{0.0f, 0.0f, 4.3f} : Vec3{1.0f, 0.0f, 1.0f};
+    room.spawnPositions.emplace_back(&child(root, "Spawn", spawnAt).transform());
+    if (spec.gate) addGateSides(root, exits, spec.fusesPerSide, spec.gatesOpenWholly, fuse);
     if (spec.elevator) addElevator(root);
     return prefab;
 }
@@ -160,6 +166,7 @@ const RoomKit& RoomKit::get() {
                 RoomSpec gate{type, biome};
                 gate.gate = true;
                 gate.fuseSpots = 0; // fuses of a gate room belong to the groups around it
+                gate.gatesOpenWholly = true;
                 k.gateRooms.push_back(makeRoomTemplate(gate));
             }
         }

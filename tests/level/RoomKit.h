@@ -16,7 +16,8 @@ namespace deeper::leveltest {
 // Small room templates built in code: for every type and biome a room with a
 // centre point linked to one door point per exit, a shelf with a loose-item spot
 // (id 0) and a fuse spot (id 1), and a spawn position; gate rooms (types 3 and 4)
-// add per exit side one fuse, one fuse box and one gate; elevator rooms add an
+// add per exit side one fuse, one fuse box and one gate, and open wholly for the
+// boxes of any side; elevator rooms add an
 // elevator with a call button. Built once and shared.
 struct RoomKit {
     static constexpr int kBiomes = 5;
@@ -40,6 +41,9 @@ struct RoomSpec {
     bool gate = false;
     int fusesPerSide = 1;
     bool elevator = false;
+    // Every side's gate list holds every gate of the room, so the boxes of any one
+    // side open the whole room (as the game's gate rooms are built).
+    bool gatesOpenWholly = false;
 };
 std::shared_ptr<Prefab> makeRoomTemplate(const RoomSpec& spec);
 
