@@ -1,44 +1,14 @@
 #include "ContentSupport.h"
 
-#include "level/LevelComponents.h"
+#include "app/Registration.h"
 #include "level/RoomsLIb.h"
-#include "navigation/NavigationTypes.h"
-#include "objects/ObjectComponents.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioComponents.h"
-#include "platform/core/Behaviour.h"
-#include "platform/core/Fields.h"
 #include "platform/data/Assets.h"
-#include "platform/data/ComponentRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/render/Light.h"
-#include "platform/render/RenderComponents.h"
 
 #include <algorithm>
 
 namespace deeper::content {
-namespace {
-
-// The lamp behaviour's fields as the lamps' data writes them, standing in while
-// the game has not registered its own lamp behaviour.
-class LampStandIn final : public Behaviour {
-public:
-    const char* typeName() const override { return "LightScr"; }
-    void visitFields(FieldVisitor& v) override {
-        field(v, "breakSounds", breakSounds);
-        field(v, "unbreakable", unbreakable);
-        field(v, "lighter", lighter);
-        field(v, "lightBulb", lightBulb);
-    }
-    std::vector<AssetRef<AudioClip>> breakSounds;
-    bool unbreakable = false;
-    Ref<Light> lighter;
-    std::vector<Ref<SceneObject>> lightBulb;
-};
-
-} // namespace
 
 void prepareContent() {
     static bool done = false;
@@ -47,13 +17,7 @@ void prepareContent() {
     Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
     Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
     Layers::useForDataFiles();
-    registerRenderComponents();
-    registerPhysicsComponents();
-    registerAudioComponents();
-    registerNavigationTypes();
-    registerLevelComponents();
-    registerObjectComponents();
-    if (!ComponentRegistry::find("LightScr")) ComponentRegistry::registerType<LampStandIn>("LightScr");
+    registerAllTypes();
 }
 
 std::shared_ptr<Prefab> prefab(const std::string& path) { return Assets::load<Prefab>(path); }
