@@ -1,0 +1,279 @@
+#include "app/Registration.h"
+#include "level/AutomaticDoorScr.h"
+#include "level/mapGenerator.h"
+#include "lighting/LightDrawOptimizer.h"
+#include "lighting/LightScr.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/data/Assets.h"
+#include "platform/data/SceneFile.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/math/Random.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderPipelineSettings.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace deeper {
+namespace {
+
+// Walks its character body in a straight line to a point and stands there, the
+// way a monster comes up to a door.
+class WalkTo final : public Behaviour {
+  public:
+    const char* typeName() const override { return "WalkTo"; }
+    void update() override {
+        auto* body = getComponent<CharacterBody>();
+        Vec3 way = target - transform().position();
+        way.y = 0.0f;
+        const float left = glm::length(way);
+        if (!body || left < 0.01f) return;
+        body->move(way / left * std::min(left, speed * Time::deltaTime()));
+    }
+
+    Vec3 target{0.0f};
+    float speed = 1.2f; // a slow, wary walk
+};
+
+float degreesToward(Vec3 way) { return glm::degrees(std::atan2(way.x, way.z)); }
+
+// The level scene as the game runs it: its data, the render pipeline the game
+// uses, a physics world, and frames of a fixed 1/60 s through the frame loop.
+// Only the frame the test asks for is drawn.
+class LevelRun {
+  public:
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 540;
+
+    explicit LevelRun(uint32_t seed)
+        : window_(WindowSettings{.title = "level shot",
+                                 .width = kWidth,
+                                 .height = kHeight,
+                                 .resizable = false,
+                                 .highDpi = false,
+                                 .vsync = false,
+                                 .fullscreen = false,
+                                 .hidden = true}),
+          renderer_(window_) {
+        prepareOnce();
+        renderer_.setPipeline(Assets::load<RenderPipelineSettings>("settings/pipeline.json"));
+        Time::reset();
+        Input::install(std::make_shared<ScriptedInput>());
+        AudioEngine::start(AudioEngine::Options{false, {}});
+        mapGenerator::difficulty = 0;
+        Random::initState(seed);
+        scene_ = loadSceneFile("scenes/level.json");
+        loop_ = std::make_unique<FrameLoop>(hooks());
+    }
+
+    ~LevelRun() {
+        loop_.reset();
+        scene_.reset();
+        Scene::setActive(nullptr);
+        AudioEngine::shutdown();
+        Input::install(nullptr);
+    }
+
+    LevelRun(const LevelRun&) = delete;
+    LevelRun& operator=(const LevelRun&) = delete;
+
+    Scene& scene() { return *scene_; }
+    void frame() { loop_->runFrame(1.0f / 60.0f); }
+    // Runs one more frame, draws it, and returns the picture.
+    Image shoot() {
+        drawing_ = true;
+        frame();
+        drawing_ = false;
+        Image picture = renderer_.readPixels();
+        renderer_.endFrame();
+        return picture;
+    }
+
+  private:
+    static void prepareOnce() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
+        Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
+        registerAllTypes();
+    }
+
+    FrameHooks hooks() {
+        FrameHooks h;
+        h.pollInput = [] { Input::update(Time::deltaTime()); };
+        h.physicsStep = [this](float dt) { physics_.step(dt); };
+        h.render = [this] {
+            AudioEngine::update();
+            if (!drawing_) return;
+            renderer_.beginFrame();
+            renderer_.render(*scene_);
+            renderer_.drawUi(UiDrawList{});
+        };
+        h.scene = [this] { return scene_.get(); };
+        return h;
+    }
+
+    Window window_;
+    GlRenderer renderer_;
+    PhysicsWorld physics_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<FrameLoop> loop_;
+    bool drawing_ = false;
+};
+
+float leafShare(const AutomaticDoorScr& door) {
+    return door.door->transform().localPosition().z / AutomaticDoorScr::kOpenTravel;
+}
+
+SceneObject* spawnedNamed(const mapGenerator& gen, const std::string& name) {
+    for (const auto& m : gen.monster) {
+        if (m && m->name == name) return m.get();
+    }
+    return nullptr;
+}
+
+float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+struct PictureLight {
+    float meanLuminance = 0.0f;
+    float brightShare = 0.0f; // of the pixels as bright as a lamp's glowing bulb
+};
+
+PictureLight lightOf(const Image& image) {
+    double sum = 0.0;
+    int bright = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float l = luminance(image.pixel(x, y));
+            sum += l;
+            bright += l > 0.75f;
+        }
+    }
+    const double pixels = static_cast<double>(image.width) * image.height;
+    return {static_cast<float>(sum / pixels), static_cast<float>(bright / pixels)};
+}
+
+float brightestAround(const Image& image, Vec3 screenPoint, int radius = 16) {
+    float most = 0.0f;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            most = std::max(most, luminance(image.pixel(static_cast<int>(screenPoint.x) + dx,
+                                                        static_cast<int>(screenPoint.y) + dy)));
+        }
+    }
+    return most;
+}
+
+// Level 0 of a fixed seed, seen from inside the start room: the camera stands
+// back from one of the room's doors at eye height while the stalker figure walks
+// up to the door from the next room, and the picture is taken with the door on
+// its way up, the stalker's lower body showing under the leaf.
+TEST(LevelScreenshot, TheStartRoomWithItsLampsLitAndADoorHalfOpen) {
+    constexpr uint32_t kSeed = 4; // starts in a straight cold-store room with two doors
+    constexpr size_t kDoor = 0;
+    constexpr float kBack = 5.0f;  // metres from the door into the room: its middle
+    constexpr float kAside = 1.5f; // off the door's axis, so the frame shows its depth
+    constexpr float kEye = 1.6f;   // eye height above the floor
+    constexpr float kAim = 1.45f;  // the height on the door the camera looks at
+    LevelRun run(kSeed);
+    run.frame(); // the generator builds the level in its first update
+    auto* gen = run.scene().find("Map")->getComponent<mapGenerator>();
+    ASSERT_NE(gen, nullptr);
+    ASSERT_FALSE(gen->GenNewMap) << "the level was not generated";
+    const mapGenerator::cell* start = gen->startCell;
+    ASSERT_NE(start, nullptr);
+    ASSERT_GT(start->doors.size(), kDoor);
+    AutomaticDoorScr& door = *start->doors[kDoor];
+    ASSERT_FALSE(door.open);
+
+    const Vec3 doorAt = door.transform().position();
+    const Vec3 roomAt = gen->transform().position() + gen->cellPosition(*start);
+    Vec3 out = doorAt - roomAt; // from the room's middle to its door
+    out.y = 0.0f;
+    out = glm::normalize(out);
+    const Vec3 aside = glm::cross(kUp, out);
+
+    SceneObject* player = gen->player.get();
+    ASSERT_NE(player, nullptr);
+    Transform* eye = player->transform().find("Eye");
+    ASSERT_NE(eye, nullptr);
+    const Vec3 eyeAt = Vec3{doorAt.x, kEye, doorAt.z} - out * kBack + aside * kAside;
+    player->transform().setPosition(eyeAt - Vec3{0.0f, eye->localPosition().y, 0.0f});
+    const Vec3 look = Vec3{doorAt.x, kAim, doorAt.z} - eyeAt;
+    player->transform().setRotation(eulerDegrees(0.0f, degreesToward(look), 0.0f));
+    const float pitch = glm::degrees(std::atan2(look.y, glm::length(Vec2{look.x, look.z})));
+    eye->setLocalRotation(eulerDegrees(-pitch, 0.0f, 0.0f)); // a positive x turn looks down
+
+    SceneObject* stalker = spawnedNamed(*gen, "Stalker(Clone)");
+    ASSERT_NE(stalker, nullptr) << "the level has no stalker";
+    const float stalkerY = stalker->transform().position().y;
+    const Vec3 doorway{doorAt.x, stalkerY, doorAt.z};
+    stalker->transform().setPosition(doorway + out * 3.4f);
+    stalker->transform().setRotation(eulerDegrees(0.0f, degreesToward(-out), 0.0f));
+    stalker->addComponent<WalkTo>().target = doorway + out * 0.7f;
+
+    int frames = 1;
+    for (; frames < 600 && leafShare(door) < 0.5f; ++frames)
+        run.frame();
+    ASSERT_LT(frames, 600) << "the door never opened for the stalker";
+    const Image picture = run.shoot();
+    const float share = leafShare(door);
+    const std::filesystem::path png = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "scenes" / "level_room_door.png";
+    std::filesystem::create_directories(png.parent_path());
+    picture.writePng(png);
+
+    EXPECT_TRUE(door.open);
+    EXPECT_GT(door.entities, 0) << "the stalker stands in the doorway";
+    EXPECT_GT(share, 0.4f);
+    EXPECT_LT(share, 1.0f) << "half open at the shot";
+    const IVec2 beyond = gen->positionToCell(doorAt + out * (gen->cellSize * 0.5f));
+    const mapGenerator::cell* next = gen->cellAt(beyond.x, beyond.y);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->connectedRoom->activeSelf()) << "the opening door shows the next room";
+
+    const PictureLight light = lightOf(picture);
+    std::printf("seed %u: door %.2f open after %d frames, mean luminance %.4f, %.2f%% of pixels lamp-bright\n", kSeed,
+                share, frames, light.meanLuminance, light.brightShare * 100.0f);
+    RecordProperty("meanLuminance", std::to_string(light.meanLuminance));
+    EXPECT_GT(light.meanLuminance, 0.03f) << "the room is dark";
+    EXPECT_GT(light.brightShare, 0.002f) << "no lamp shines";
+
+    // Every lamp of the start room lights, and those in view glow in the picture.
+    const auto lamps = start->connectedRoom->getComponentsInChildren<LightScr>();
+    ASSERT_FALSE(lamps.empty());
+    const auto* camera = eye->object().getComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    const auto& working = LightDrawOptimizer::WorkingLights;
+    int inView = 0;
+    for (const LightScr* lamp : lamps) {
+        const std::string& name = lamp->object().name;
+        ASSERT_TRUE(lamp->lighter) << name;
+        EXPECT_TRUE(lamp->lighter->isActiveAndEnabled()) << name;
+        EXPECT_NE(std::find(working.begin(), working.end(), lamp->lighter), working.end()) << name;
+        const Vec3 p = camera->worldToScreenPoint(lamp->transform().position(), {picture.width, picture.height});
+        if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= picture.width || p.y >= picture.height) continue;
+        ++inView;
+        EXPECT_GT(brightestAround(picture, p), 0.75f) << name << " is in view but dark";
+    }
+    EXPECT_GT(inView, 0) << "no lamp of the room is in the picture";
+}
+
+} // namespace
+} // namespace deeper
