@@ -31,6 +31,7 @@ struct ColliderRuntime {
     bool moving = false;
     uint32_t id = 0; // order of entry into the world, for a stable event order
     int slot = -1;   // index in the world's collider list
+    int pendingSlot = -1; // index in the world's list of those waiting to join
 };
 
 } // namespace deeper

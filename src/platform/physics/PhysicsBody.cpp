@@ -71,8 +71,15 @@ void PhysicsBody::setFreezeRotation(bool freeze) {
     settingsChanged();
 }
 
+BodyRuntime& PhysicsBody::joined() const {
+    // A body or collider enabled this frame reaches Bullet when the world is next
+    // consulted; asking the body about its motion counts.
+    if (runtime_->world) runtime_->world->joinPendingInternal();
+    return *runtime_;
+}
+
 Vec3 PhysicsBody::velocity() const {
-    const BodyRuntime& rt = *runtime_;
+    const BodyRuntime& rt = joined();
     if (isKinematic_) return Vec3{0.0f};
     if (!rt.rigid) return rt.velocity;
     // Bullet clears the velocity of a body it puts to sleep; reading zero here
@@ -82,7 +89,7 @@ Vec3 PhysicsBody::velocity() const {
 }
 
 void PhysicsBody::setVelocity(Vec3 velocity) {
-    BodyRuntime& rt = *runtime_;
+    BodyRuntime& rt = joined();
     if (!rt.rigid) {
         rt.velocity = velocity;
         return;
@@ -93,7 +100,7 @@ void PhysicsBody::setVelocity(Vec3 velocity) {
 }
 
 Vec3 PhysicsBody::angularVelocity() const {
-    const BodyRuntime& rt = *runtime_;
+    const BodyRuntime& rt = joined();
     if (isKinematic_) return Vec3{0.0f};
     if (!rt.rigid) return rt.angularVelocity;
     if (!rt.rigid->isActive()) return Vec3{0.0f};
@@ -101,7 +108,7 @@ Vec3 PhysicsBody::angularVelocity() const {
 }
 
 void PhysicsBody::setAngularVelocity(Vec3 velocity) {
-    BodyRuntime& rt = *runtime_;
+    BodyRuntime& rt = joined();
     if (!rt.rigid) {
         rt.angularVelocity = velocity;
         return;
@@ -112,7 +119,7 @@ void PhysicsBody::setAngularVelocity(Vec3 velocity) {
 }
 
 void PhysicsBody::addForce(Vec3 force, ForceMode mode) {
-    btRigidBody* rigid = runtime_->rigid.get();
+    btRigidBody* rigid = joined().rigid.get();
     if (!rigid || isKinematic_) return;
     rigid->activate(true);
     switch (mode) {
@@ -132,7 +139,7 @@ void PhysicsBody::addForce(Vec3 force, ForceMode mode) {
 }
 
 void PhysicsBody::addTorque(Vec3 torque, ForceMode mode) {
-    btRigidBody* rigid = runtime_->rigid.get();
+    btRigidBody* rigid = joined().rigid.get();
     if (!rigid || isKinematic_) return;
     rigid->activate(true);
     switch (mode) {
@@ -153,15 +160,15 @@ void PhysicsBody::addTorque(Vec3 torque, ForceMode mode) {
 }
 
 bool PhysicsBody::isSleeping() const {
-    const btRigidBody* rigid = runtime_->rigid.get();
+    const btRigidBody* rigid = joined().rigid.get();
     return rigid && !isKinematic_ && !rigid->isActive();
 }
 
 void PhysicsBody::wakeUp() {
-    if (runtime_->rigid && !isKinematic_) runtime_->rigid->activate(true);
+    if (joined().rigid && !isKinematic_) runtime_->rigid->activate(true);
 }
 
-Collider* PhysicsBody::collider() const { return runtime_->collider; }
+Collider* PhysicsBody::collider() const { return joined().collider; }
 
 void PhysicsBody::visitFields(FieldVisitor& v) {
     field(v, "mass", mass_);

@@ -73,6 +73,7 @@ class PhysicsBody : public Behaviour {
     const BodyRuntime& runtimeInternal() const { return *runtime_; }
 
   private:
+    BodyRuntime& joined() const;
     void settingsChanged();
 
     float mass_ = 1.0f;

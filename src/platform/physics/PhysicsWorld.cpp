@@ -94,6 +94,10 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), contacts_(std::make_unique<ContactTracker>()) {
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    // Pairs are looked for once per step, not on every add or move: a level adds
+    // thousands of colliders in one frame, and each would otherwise be compared with
+    // everything near it there and then.
+    bt_->broadphase.m_deferedcollide = true;
     bt_->world.setGravity(toBt(gravity_));
     // Static colliders keep their boxes until they are moved; only what is awake
     // is refreshed each step.
@@ -104,6 +108,16 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), contacts_(std::m
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : pendingColliders_) {
+        if (!c) continue;
+        c->runtimeInternal().world = nullptr;
+        c->runtimeInternal().pendingSlot = -1;
+    }
+    for (PhysicsBody* b : pendingBodies_) {
+        if (!b) continue;
+        b->runtimeInternal().world = nullptr;
+        b->runtimeInternal().pendingSlot = -1;
+    }
     contacts_->clear();
     while (!bodies_.empty())
         removeBody(*bodies_.back());
@@ -119,7 +133,10 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::current() { return currentWorld; }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletInternal() { return bt_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletInternal() {
+    joinPendingInternal();
+    return bt_->world;
+}
 
 void PhysicsWorld::setGravity(Vec3 gravity) {
     gravity_ = gravity;
@@ -162,6 +179,7 @@ void PhysicsWorld::writeBackBodies() {
 }
 
 void PhysicsWorld::syncTransforms() {
+    joinPendingInternal();
     const uint64_t latest = Transform::latestStamp();
     if (latest == syncedStamp_) return;
     syncedStamp_ = latest;
@@ -171,6 +189,7 @@ void PhysicsWorld::syncTransforms() {
 }
 
 void PhysicsWorld::selfMovedInternal(Collider& mover) {
+    joinPendingInternal();
     const bool inSync = syncedStamp_ == Transform::latestStamp();
     syncSubtree(mover);
     if (inSync) syncedStamp_ = Transform::latestStamp();
@@ -222,6 +241,30 @@ void PhysicsWorld::addCollider(Collider& collider) {
     if (rt.world) return;
     rt.world = this;
     rt.id = nextColliderId_++;
+    rt.pendingSlot = static_cast<int>(pendingColliders_.size());
+    pendingColliders_.push_back(&collider);
+    ++pendingColliderCount_;
+}
+
+void PhysicsWorld::joinPendingInternal() {
+    if (pendingColliders_.empty() && pendingBodies_.empty()) return;
+    // Bodies first, so that each collider finds the body that carries it.
+    std::vector<PhysicsBody*> bodies;
+    bodies.swap(pendingBodies_);
+    for (PhysicsBody* body : bodies) {
+        if (body) joinBody(*body);
+    }
+    std::vector<Collider*> colliders;
+    colliders.swap(pendingColliders_);
+    pendingColliderCount_ = 0;
+    for (Collider* collider : colliders) {
+        if (collider) joinCollider(*collider);
+    }
+}
+
+void PhysicsWorld::joinCollider(Collider& collider) {
+    ColliderRuntime& rt = collider.runtimeInternal();
+    rt.pendingSlot = -1;
     rt.slot = static_cast<int>(colliders_.size());
     colliders_.push_back(Entry{&collider, &collider.transform(), 0});
     if (PhysicsBody* body = carrierFor(collider)) {
@@ -234,6 +277,13 @@ void PhysicsWorld::addCollider(Collider& collider) {
 void PhysicsWorld::removeCollider(Collider& collider) {
     ColliderRuntime& rt = collider.runtimeInternal();
     if (rt.world != this) return;
+    if (rt.pendingSlot >= 0) {
+        pendingColliders_[static_cast<size_t>(rt.pendingSlot)] = nullptr;
+        --pendingColliderCount_;
+        rt.pendingSlot = -1;
+        rt.world = nullptr;
+        return;
+    }
     contacts_->colliderRemoved(collider);
     if (rt.body) {
         dropCarried(*rt.body);
@@ -250,7 +300,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
 
 void PhysicsWorld::refreshCollider(Collider& collider) {
     ColliderRuntime& rt = collider.runtimeInternal();
-    if (rt.world != this) return;
+    if (rt.world != this || rt.pendingSlot >= 0) return;
     contacts_->colliderReset(collider);
     if (PhysicsBody* body = rt.body) {
         dropCarried(*body);
@@ -303,6 +353,7 @@ void PhysicsWorld::attachStandalone(Collider& collider) {
     markSynced(collider);
 }
 
+
 void PhysicsWorld::detachStandalone(Collider& collider) {
     btCollisionObject* o = collider.runtimeInternal().object.get();
     if (o && o->getBroadphaseHandle()) bt_->world.removeCollisionObject(o);
@@ -312,13 +363,20 @@ void PhysicsWorld::addBody(PhysicsBody& body) {
     BodyRuntime& rt = body.runtimeInternal();
     if (rt.world) return;
     rt.world = this;
+    rt.pendingSlot = static_cast<int>(pendingBodies_.size());
+    pendingBodies_.push_back(&body);
+}
+
+void PhysicsWorld::joinBody(PhysicsBody& body) {
+    BodyRuntime& rt = body.runtimeInternal();
+    rt.pendingSlot = -1;
     rt.slot = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
     std::vector<Collider*> own;
     body.object().getComponents(own);
     for (Collider* c : own) {
         ColliderRuntime& crt = c->runtimeInternal();
-        if (crt.world != this || crt.body) continue;
+        if (crt.world != this || crt.body || crt.pendingSlot >= 0) continue;
         if (!rt.collider && carrierFor(*c) == &body) {
             detachStandalone(*c);
             contacts_->colliderReset(*c);
@@ -333,6 +391,12 @@ void PhysicsWorld::addBody(PhysicsBody& body) {
 void PhysicsWorld::removeBody(PhysicsBody& body) {
     BodyRuntime& rt = body.runtimeInternal();
     if (rt.world != this) return;
+    if (rt.pendingSlot >= 0) {
+        pendingBodies_[static_cast<size_t>(rt.pendingSlot)] = nullptr;
+        rt.pendingSlot = -1;
+        rt.world = nullptr;
+        return;
+    }
     if (Collider* c = rt.collider) {
         dropCarried(body);
         contacts_->colliderReset(*c);
@@ -345,7 +409,7 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
 
 void PhysicsWorld::refreshBody(PhysicsBody& body) {
     BodyRuntime& rt = body.runtimeInternal();
-    if (rt.world != this || !rt.collider) return;
+    if (rt.world != this || rt.pendingSlot >= 0 || !rt.collider) return;
     Collider& c = *rt.collider;
     dropCarried(body);
     contacts_->colliderReset(c);
@@ -424,7 +488,8 @@ void PhysicsWorld::buildRigid(PhysicsBody& body) {
 
 void PhysicsWorld::flushEndsInternal(Collider& collider) { contacts_->flush(collider); }
 
-void PhysicsWorld::appendDebugLines(std::vector<DebugLine>& out) const {
+void PhysicsWorld::appendDebugLines(std::vector<DebugLine>& out) {
+    joinPendingInternal();
     bt_->lines.out = &out;
     for (const Entry& e : colliders_) {
         const Collider* c = e.collider;

@@ -25,6 +25,11 @@ class Transform;
 // behaviours on the objects involved. A collider that leaves the world while it
 // touches something (disabled, deactivated, destroyed) produces its exit and
 // end events too: at the next step, or at once when it is being destroyed.
+//
+// Colliders and bodies that are enabled wait until the world is next consulted
+// (a step, a query, a move) before they reach Bullet, so that what is built and
+// hidden again within one frame (a level's rooms, each filled and put away) never
+// costs a Bullet insert and removal.
 class PhysicsWorld {
   public:
     PhysicsWorld();
@@ -45,9 +50,10 @@ class PhysicsWorld {
     // Wireframes of every collider in the world: static grey, triggers yellow,
     // dynamic bodies blue (dark when asleep), kinematic ones and character
     // bodies green.
-    void appendDebugLines(std::vector<DebugLine>& out) const;
+    void appendDebugLines(std::vector<DebugLine>& out);
 
-    size_t colliderCount() const { return colliders_.size(); }
+    // Colliders in the world, those waiting to join included.
+    size_t colliderCount() const { return colliders_.size() + pendingColliderCount_; }
 
     // For colliders, bodies and queries.
     void addCollider(Collider& collider);
@@ -58,6 +64,8 @@ class PhysicsWorld {
     void removeBody(PhysicsBody& body);
     void refreshBody(PhysicsBody& body);
     void flushEndsInternal(Collider& collider);
+    // Brings the colliders and bodies that are waiting into Bullet.
+    void joinPendingInternal();
     // A character body moved itself: brings the colliders of its object and
     // what it carries up to date, without a look at every other collider.
     void selfMovedInternal(Collider& mover);
@@ -66,6 +74,8 @@ class PhysicsWorld {
   private:
     struct Bullet;
 
+    void joinCollider(Collider& collider);
+    void joinBody(PhysicsBody& body);
     void attachStandalone(Collider& collider);
     void detachStandalone(Collider& collider);
     PhysicsBody* carrierFor(Collider& collider) const;
@@ -89,6 +99,11 @@ class PhysicsWorld {
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Entry> colliders_;
     std::vector<PhysicsBody*> bodies_;
+    // Waiting to join, in the order they were enabled; one that leaves before it
+    // joined leaves a null behind.
+    std::vector<Collider*> pendingColliders_;
+    std::vector<PhysicsBody*> pendingBodies_;
+    size_t pendingColliderCount_ = 0;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     uint64_t syncedStamp_ = 0;
     uint32_t nextColliderId_ = 1;

@@ -4,6 +4,8 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <algorithm>
@@ -165,8 +167,29 @@ TEST_F(Queries, BadMeshDataIsReportedAndTouchesNothing) {
     LogCapture log;
     SceneObject& broken = scene.create("broken room");
     broken.addComponent<MeshCollider>().setMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7});
-    EXPECT_TRUE(log.contains("MeshCollider on \"broken room\" names vertex 7 of 3"));
     EXPECT_FALSE(Physics::raycast({0.2f, 1, 0.2f}, {0, -1, 0}));
+    EXPECT_TRUE(log.contains("MeshCollider on \"broken room\" names vertex 7 of 3"));
+}
+
+TEST_F(Queries, WhatIsBuiltAndHiddenInOneFrameLeavesNothingAndWhatStaysIsThereAtOnce) {
+    // A level builds each room with its colliders and hides it again at once.
+    SceneObject& room = scene.create("room");
+    for (int i = 0; i < 50; ++i) box("wall " + std::to_string(i), {static_cast<float>(i), 0, 0}, Vec3{1}, 0, &room);
+    EXPECT_EQ(world.colliderCount(), 50u);
+    room.setActive(false);
+    EXPECT_EQ(world.colliderCount(), 0u);
+    EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}));
+
+    // What stays is there for the very next query, bodies included.
+    box("shown", {0, 0, 5}, Vec3{1});
+    SceneObject& crate = box("crate", {0, 0, 8}, Vec3{1});
+    crate.addComponent<PhysicsBody>().setVelocity({0, 0, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object()->name, "shown");
+    EXPECT_EQ(crate.getComponent<PhysicsBody>()->collider(), crate.getComponent<BoxCollider>());
+    EXPECT_EQ(crate.getComponent<PhysicsBody>()->velocity(), (Vec3{0, 0, 2}));
+    EXPECT_EQ(world.colliderCount(), 2u);
 }
 
 TEST_F(Queries, BoundsFollowTheObjectsPoseAndScale) {
