@@ -4,7 +4,6 @@
 #include "level/mapGenerator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/math/Random.h"
 #include "platform/scenes/SceneManager.h"
 
 #include <ostream>
@@ -28,7 +27,7 @@ void writeHeadlessReport(std::ostream& out, uint32_t seed, int frames) {
     LevelMapInfo info;
     info.seed = seed;
     info.level = mapGenerator::difficulty;
-    info.stateAfter = Random::state();
+    info.stateAfter = gen->stateAfterLayout;
     writeLevelMapText(*gen, info, false, out);
 }
 

@@ -1,5 +1,5 @@
-// The door's trigger hooks, apart from its renderer code: the physics and the
-// render headers each declare a Bounds of their own.
+// The door's trigger hooks, kept apart from its renderer code so that this file
+// needs only the physics headers.
 #include "level/AutomaticDoorScr.h"
 
 #include "platform/physics/Collider.h"

@@ -130,7 +130,10 @@ void writeGrid(const mapGenerator& gen, bool colour, std::ostream& out) {
     out << "  Y\n";
 }
 
-size_t roomCount(const mapGenerator& gen) { return gen.mainRegion.size() + gen.gateList.size(); }
+// Until the rooms are placed, the gate cells are kept apart from the main region.
+size_t roomCount(const mapGenerator& gen) {
+    return gen.roomsField.empty() ? gen.mainRegion.size() + gen.gateList.size() : gen.roomsField.size();
+}
 
 void writeJsonCell(const cell* c, std::ostream& out) {
     if (!c) {

@@ -61,7 +61,6 @@ SceneObject& OneBlockRoom::spawn(const SceneObject& entityObj, uint8_t /*entityT
         where = spawnPositions[k]->position();
     }
     SceneObject& copy = Instantiate(entityObj, scene(), where, entityObj.transform().localRotation());
-    copy.name = entityObj.name + "(Clone)";
     return copy;
 }
 

@@ -140,6 +140,10 @@ public:
     // Where the room of a cell stands, relative to the generator.
     Vec3 cellPosition(const cell& c) const;
 
+    // The random source as the first half of the last generation left it; bug
+    // reports quote it next to the layout hash.
+    RandomState stateAfterLayout;
+
     // Statics shared across scenes.
     static int difficulty;
     static Ref<mapGenerator> generator;

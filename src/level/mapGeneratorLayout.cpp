@@ -33,6 +33,7 @@ void mapGenerator::GenLayout() {
     createGrid(mapSize);
     fillHeightField(Random::Range(0.0f, 10000.0f));
     layoutFromHeights();
+    stateAfterLayout = Random::state();
 }
 
 void mapGenerator::pickSizeAndMonsters() {

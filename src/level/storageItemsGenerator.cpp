@@ -92,9 +92,9 @@ void storageItemsGenerator::place(const SceneObject& original, Transform& spot) 
     const float yaw = randomRotation ? static_cast<float>(Random::Range(0, 360))
                                      : static_cast<float>(Random::Range(0, 2)) * 180.0f;
     // Built under the storage so that the item shows and hides with its room.
+    // The copy is named "<name>(Clone)", which other code knows it by (a fitted
+    // fuse is "fuze(Clone)").
     SceneObject& copy = Instantiate(original, scene(), &transform());
-    // Other code knows copies by this name (a fitted fuse is "fuze(Clone)").
-    copy.name = original.name + "(Clone)";
     const Vec3 own = original.transform().localEulerAngles();
     copy.transform().setPosition(spot.position());
     copy.transform().setEulerAngles(Vec3{own.x, transform().eulerAngles().y + own.y + yaw, own.z});

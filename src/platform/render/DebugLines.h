@@ -20,7 +20,7 @@ class DebugLines {
     static void setEnabled(bool on) { enabled_ = on; }
     static bool enabled() { return enabled_; }
 
-    // Aabb the list so a frame that never renders (a stalled loop) cannot grow it forever.
+    // Bound the list so a frame that never renders (a stalled loop) cannot grow it forever.
     static constexpr size_t kMaxLines = 65536;
 
   private:
