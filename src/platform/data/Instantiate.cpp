@@ -17,6 +17,7 @@ namespace {
 class CopyMap {
 public:
     void add(const Handled& source, Handled& copy) { pairs_.push_back({source.handleIndex(), &copy}); }
+    void clear() { pairs_.clear(); }
     void seal() {
         std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.index < b.index; });
     }
@@ -95,6 +96,24 @@ SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent
     return copy;
 }
 
+// The lists one copy works with, kept between copies: a level makes thousands of
+// copies in one frame, and growing fresh lists for each costs more than the copy.
+struct CopyBuffers {
+    CopyMap map;
+    std::vector<Component*> copies;
+    bool inUse = false;
+};
+
+SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& scene, Transform* parent) {
+    buffers.map.clear();
+    buffers.copies.clear();
+    SceneObject& copy = copyTree(original, scene, parent, buffers.map, buffers.copies);
+    buffers.map.seal();
+    RefRemapper remapper(buffers.map);
+    for (Component* c : buffers.copies) c->visitFields(remapper);
+    return copy;
+}
+
 } // namespace
 
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent) {
@@ -106,13 +125,22 @@ SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* p
 
 SceneObject& copyKeepingName(const SceneObject& original, Scene& scene, Transform* parent) {
     Scene::ActivationBatch batch(scene);
-    CopyMap map;
-    std::vector<Component*> copies;
-    SceneObject& copy = copyTree(original, scene, parent, map, copies);
-    map.seal();
-    RefRemapper remapper(map);
-    for (Component* c : copies) c->visitFields(remapper);
-    return copy;
+    static CopyBuffers shared;
+    // A copy made while another is being made (a component's copy making one of
+    // its own) gets lists of its own.
+    if (shared.inUse) {
+        CopyBuffers own;
+        return copyWith(own, original, scene, parent);
+    }
+    shared.inUse = true;
+    try {
+        SceneObject& copy = copyWith(shared, original, scene, parent);
+        shared.inUse = false;
+        return copy;
+    } catch (...) {
+        shared.inUse = false;
+        throw;
+    }
 }
 
 SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Transform* parent) {
