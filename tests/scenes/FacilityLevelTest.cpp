@@ -90,6 +90,7 @@ TEST_F(FacilityLevels, TheCameraStartsInTheStartRoomAndTheMonstersFarAway) {
     const IVec2 start = gen_->positionToCell(gen_->player->transform().position());
     EXPECT_EQ(start, (IVec2{gen_->startCell->X, gen_->startCell->Y}));
     EXPECT_EQ(gen_->player->tag, "entity") << "the doors must open for the camera";
+    EXPECT_EQ(gen_->player->name, "Player") << "the doors and the elevator know the player by its name";
     for (const auto& m : gen_->monster) {
         ASSERT_TRUE(m);
         const IVec2 c = gen_->positionToCell(m->transform().position());
