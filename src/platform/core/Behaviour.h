@@ -26,6 +26,7 @@ public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
     ~Behaviour() override;
+    Behaviour* asBehaviour() final { return this; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -7,6 +7,7 @@
 
 namespace deeper {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 class Scene;
@@ -29,6 +30,12 @@ public:
     virtual void visitFields(FieldVisitor&) {}
     // Names every operation that data may bind to (button clicks).
     virtual void visitOperations(OperationVisitor&) {}
+
+    // What the scene asks of every component it adds, activates, copies or
+    // destroys; a virtual call is far cheaper than a cast through the hierarchy,
+    // and a level adds hundreds of thousands in one frame.
+    virtual Behaviour* asBehaviour() { return nullptr; }
+    virtual bool isTransform() const { return false; }
 
     SceneObject& object() const { return *object_; }
     bool attached() const { return object_ != nullptr; }

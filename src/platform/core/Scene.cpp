@@ -79,7 +79,7 @@ void Scene::destroy(SceneObject& object) {
 }
 
 void Scene::destroy(Component& component) {
-    if (dynamic_cast<Transform*>(&component)) {
+    if (component.isTransform()) {
         destroy(component.object());
         return;
     }
@@ -128,7 +128,7 @@ void Scene::refreshTree(SceneObject& root) {
     // Hooks may add components or children; walk by index and re-read sizes.
     Ref<SceneObject> alive(root);
     for (size_t i = 0; alive && i < root.components_.size(); ++i) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(root.components_[i].get())) refreshBehaviour(*behaviour);
+        if (auto* behaviour = root.components_[i]->asBehaviour()) refreshBehaviour(*behaviour);
     }
     for (size_t i = 0; alive && i < root.transform_.children_.size(); ++i) {
         SceneObject& child = root.transform_.children_[i]->object();
@@ -276,7 +276,7 @@ void Scene::destroyNow(SceneObject& object) {
     for (SceneObject* o : tree) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (!b || b->destroyed_) continue;
             if (b->live_) leaveLive(*b);
             b->destroyed_ = true;
@@ -313,7 +313,7 @@ void Scene::destroyComponentNow(Component& component) {
     auto& list = object.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it == list.end()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = component.asBehaviour()) {
         if (b->live_) leaveLive(*b);
         b->destroyed_ = true;
         if (b->awakened_) runHook(*b, "onDestroy", [&] { b->onDestroy(); });
@@ -362,7 +362,7 @@ void Scene::applicationQuit() {
     std::vector<Behaviour*> live;
     for (auto& o : objects_) {
         for (auto& c : o->components_) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (b && b->live_) live.push_back(b);
         }
     }

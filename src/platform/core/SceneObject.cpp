@@ -15,11 +15,11 @@ SceneObject::~SceneObject() {
 }
 
 Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
-    if (dynamic_cast<Transform*>(component.get())) throw GameError("an object has exactly one Transform");
+    if (component->isTransform()) throw GameError("an object has exactly one Transform");
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) scene_->refreshBehaviour(*behaviour);
+    if (auto* behaviour = added.asBehaviour()) scene_->refreshBehaviour(*behaviour);
     return added;
 }
 

@@ -16,6 +16,7 @@ class SceneObject;
 class Transform final : public Component {
 public:
     const char* typeName() const override { return "Transform"; }
+    bool isTransform() const override { return true; }
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }

@@ -145,7 +145,7 @@ void ObjectBuilder::addComponents(SceneObject& object, const json& list, const s
         }
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean()) throw DataError(here + ".enabled: expected true or false");
-            if (auto* b = dynamic_cast<Behaviour*>(component.get())) b->setEnabledBeforeAttach(c["enabled"].get<bool>());
+            if (auto* b = component->asBehaviour()) b->setEnabledBeforeAttach(c["enabled"].get<bool>());
         }
         object.addComponent(std::move(component));
     }
@@ -184,7 +184,7 @@ void ObjectBuilder::applyOverrides(SceneObject& nestedRoot, const json& override
                 reader.finish();
             }
             if (fields.contains("enabled")) {
-                auto* b = dynamic_cast<Behaviour*>(component);
+                auto* b = component->asBehaviour();
                 if (!b || !fields["enabled"].is_boolean()) throw DataError(spot + ".enabled: cannot be set");
                 b->setEnabled(fields["enabled"].get<bool>());
             }
