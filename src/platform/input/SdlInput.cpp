@@ -152,12 +152,15 @@ void SdlInput::handle(const SDL_Event& event, InputState& state) {
         const auto key = static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + index);
         const Vec2 at = mousePixels(event.button.x, event.button.y);
         state.mousePosition(at);
+        // Only the left button presses the interface; the others stay free for
+        // the game (the right button looks around).
+        const bool pointer = index == 0;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             state.keyDown(key);
-            if (mouseButtonsDown_++ == 0) state.pointerDown(Pointer::kMouseId, at);
+            if (pointer) state.pointerDown(Pointer::kMouseId, at);
         } else {
             state.keyUp(key);
-            if (mouseButtonsDown_ > 0 && --mouseButtonsDown_ == 0) state.pointerUp(Pointer::kMouseId, at);
+            if (pointer) state.pointerUp(Pointer::kMouseId, at);
         }
         break;
     }
@@ -179,7 +182,6 @@ void SdlInput::handle(const SDL_Event& event, InputState& state) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Keys released while another window had focus never arrive.
             state.releaseAllKeys();
-            mouseButtonsDown_ = 0;
         }
         break;
     default:

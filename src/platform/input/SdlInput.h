@@ -46,7 +46,6 @@ class SdlInput final : public InputBackend {
     IVec2 size_{0};
     IVec2 windowSize_{0};
     std::map<int64_t, int> fingers_; // SDL finger id -> pointer id
-    int mouseButtonsDown_ = 0;
     bool quit_ = false;
     bool fullscreenToggle_ = false;
 };

@@ -45,6 +45,16 @@ class SdlInputTest : public ::testing::Test {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
+    static void pushButton(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
     SDL_Window* window = nullptr;
     std::shared_ptr<SdlInput> backend;
 };
@@ -71,6 +81,32 @@ TEST_F(SdlInputTest, TouchEventsBecomePointersWithSmallIdsAndScreenPixels) {
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::GetTouch(1).id, 0) << "a new finger takes the lowest free id";
     EXPECT_EQ(Input::GetTouch(0).id, 1);
+}
+
+TEST_F(SdlInputTest, OnlyTheLeftMouseButtonPressesTheInterface) {
+    // Looking around with the right button held must not click what lies under the mouse.
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 20, 30);
+    Input::update(0.016f);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Mouse1));
+    EXPECT_EQ(Input::state().pointer(Pointer::kMouseId), nullptr);
+
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 30);
+    Input::update(0.016f);
+    const Pointer* mouse = Input::state().pointer(Pointer::kMouseId);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->phase, Pointer::Phase::Began);
+    EXPECT_EQ(mouse->position, Vec2(20, 70)) << "pixels from the lower-left corner";
+
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 20, 30);
+    Input::update(0.016f);
+    ASSERT_NE(Input::state().pointer(Pointer::kMouseId), nullptr);
+    EXPECT_NE(Input::state().pointer(Pointer::kMouseId)->phase, Pointer::Phase::Ended)
+        << "letting the right button go leaves the left one's press alone";
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 30);
+    Input::update(0.016f);
+    EXPECT_EQ(Input::state().pointer(Pointer::kMouseId), nullptr);
+    ASSERT_EQ(Input::state().pointers().size(), 1u);
+    EXPECT_EQ(Input::state().pointers()[0].phase, Pointer::Phase::Ended) << "the left button's release ends it";
 }
 
 TEST_F(SdlInputTest, SdlKeysMapToTheGamesCodesAndRepeatsAreIgnored) {
