@@ -15,6 +15,10 @@
 namespace deeper {
 namespace {
 
+// The levels cycle through a fixed set of seeds, so that runs of different
+// lengths time the same levels.
+constexpr uint32_t kSeeds = 8;
+
 // The whole of GenMap: layout, rooms instantiated and turned, storages filled, gate
 // activators, waypoint links, player, monsters and minimap, with a physics world
 // in which only the shown room's colliders (and the doors') stand. Old levels are
@@ -25,7 +29,7 @@ void generate(benchmark::State& state, Scene& scene, mapGenerator& gen) {
     uint32_t seed = 1;
     for (auto _ : state) {
         gen.monster = monsters;
-        Random::initState(seed++);
+        Random::initState(1 + seed++ % kSeeds);
         gen.GenMap();
         benchmark::DoNotOptimize(gen.miniMapTexture);
         state.PauseTiming();
@@ -71,7 +75,7 @@ void BM_GenMapFacility(benchmark::State& state) {
     uint32_t seed = 1;
     for (auto _ : state) {
         gen->monster = monsters;
-        Random::initState(seed++);
+        Random::initState(1 + seed++ % kSeeds);
         gen->GenMap();
         state.PauseTiming();
         colliders = world.colliderCount();
