@@ -6,99 +6,125 @@
 #include <fstream>
 #include <iterator>
 #include <stb_truetype.h>
+#include <string>
 
 namespace deeper {
 namespace {
 
 struct Range {
-    int first;
-    int count;
+    char32_t first;
+    char32_t last;
 };
 
-// ASCII, Cyrillic (U+0400..U+045F covers Russian and Ukrainian), Ґ ґ, a few signs.
-constexpr Range kRanges[] = {{32, 95},    {0x0400, 0x60}, {0x0490, 2}, {0x00B0, 1},
-                             {0x00AB, 1}, {0x00BB, 1},    {0x2014, 1}, {0x2116, 1}};
+// What the game's three languages and its interface use.
+constexpr Range kGameRanges[] = {
+    {0x0020, 0x007E}, // ASCII
+    {0x00A0, 0x00FF}, // Latin-1: « » ° © and accented letters
+    {0x0400, 0x04FF}, // Cyrillic
+    {0x2010, 0x2027}, // dashes, quotes, ellipsis
+    {0x2116, 0x2116}, // numero sign
+    {0x2190, 0x2193}, // arrows
+    {0x25A0, 0x25FF}, // geometric shapes (▲ ▼ ● ■)
+    {0xFFFD, 0xFFFD}, // replacement character
+};
+
+// World text is drawn at any distance from one atlas, so it is baked large.
+constexpr int kSharedPixelSize = 48;
 
 } // namespace
 
-FontAtlas::FontAtlas(const std::filesystem::path& fontFile, float pixelHeight, int atlasSize)
-    : pixelHeight_(pixelHeight) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) throw GameError(fontFile.string() + ": the font cannot be read");
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-        throw GameError(fontFile.string() + ": not a font");
-    }
-    const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+FontAtlas::FontAtlas(const stbtt_fontinfo& font, int pixelSize, const std::vector<int>& codepoints)
+    : pixelSize_(pixelSize) {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(pixelSize));
     int ascent = 0;
     int descent = 0;
     int gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) * scale;
     descent_ = static_cast<float>(descent) * scale;
     lineGap_ = static_cast<float>(gap) * scale;
 
-    std::vector<unsigned char> coverage(static_cast<size_t>(atlasSize) * static_cast<size_t>(atlasSize));
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.data(), atlasSize, atlasSize, 0, 1, nullptr)) {
-        throw GameError("font atlas could not start");
+    std::vector<int> chars = codepoints;
+    std::vector<stbtt_packedchar> packed(chars.size(), stbtt_packedchar{});
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+    range.array_of_unicode_codepoints = chars.data();
+    range.num_chars = static_cast<int>(chars.size());
+    range.chardata_for_range = packed.data();
+    int side = 256;
+    std::vector<unsigned char> coverage;
+    for (;; side *= 2) {
+        if (side > 2048) throw GameError("font atlas of " + std::to_string(pixelSize) + " px does not fit 2048x2048");
+        coverage.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+        stbtt_pack_context context;
+        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) {
+            throw GameError("font atlas: cannot start packing");
+        }
+        stbtt_PackSetOversampling(&context, 1, 1);
+        // Fails only when the glyphs do not fit: every character is in the font.
+        // The game's fonts are single fonts, not collections, so the index is 0.
+        const int ok = stbtt_PackFontRanges(&context, font.data, 0, &range, 1);
+        stbtt_PackEnd(&context);
+        if (ok) break;
     }
-    stbtt_PackSetOversampling(&pack, 1, 1);
-    std::vector<std::vector<stbtt_packedchar>> packed;
-    std::vector<stbtt_pack_range> ranges;
-    for (const Range& r : kRanges)
-        packed.emplace_back(static_cast<size_t>(r.count));
-    for (size_t i = 0; i < std::size(kRanges); ++i) {
-        stbtt_pack_range range{};
-        range.font_size = pixelHeight;
-        range.first_unicode_codepoint_in_range = kRanges[i].first;
-        range.num_chars = kRanges[i].count;
-        range.chardata_for_range = packed[i].data();
-        ranges.push_back(range);
-    }
-    const int ok = stbtt_PackFontRanges(&pack, data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-    stbtt_PackEnd(&pack);
-    if (!ok) throw GameError(fontFile.string() + ": the glyphs do not fit a " + std::to_string(atlasSize) + " atlas");
-
-    // stb packs rows from the top; the texture counts rows from the bottom.
-    const float size = static_cast<float>(atlasSize);
-    for (size_t i = 0; i < std::size(kRanges); ++i) {
-        for (int c = 0; c < kRanges[i].count; ++c) {
-            const stbtt_packedchar& p = packed[i][static_cast<size_t>(c)];
-            Glyph g;
-            g.offsetMin = {p.xoff, -p.yoff2};
-            g.offsetMax = {p.xoff2, -p.yoff};
-            g.uvMin = {p.x0 / size, 1.0f - p.y1 / size};
-            g.uvMax = {p.x1 / size, 1.0f - p.y0 / size};
-            g.advance = p.xadvance;
-            glyphs_[static_cast<char32_t>(kRanges[i].first + c)] = g;
+    // stb writes rows from the top; textures keep rows from the bottom.
+    std::vector<uint8_t> rgba(coverage.size() * 4);
+    for (int y = 0; y < side; ++y) {
+        const size_t src = static_cast<size_t>(side - 1 - y) * static_cast<size_t>(side);
+        const size_t dst = static_cast<size_t>(y) * static_cast<size_t>(side);
+        for (int x = 0; x < side; ++x) {
+            uint8_t* px = &rgba[(dst + static_cast<size_t>(x)) * 4];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = coverage[src + static_cast<size_t>(x)];
         }
     }
-
-    texture_ = std::make_shared<Texture>(atlasSize, atlasSize);
-    std::vector<uint8_t> rgba(coverage.size() * 4u);
-    for (int y = 0; y < atlasSize; ++y) {
-        for (int x = 0; x < atlasSize; ++x) {
-            const size_t src =
-                static_cast<size_t>(atlasSize - 1 - y) * static_cast<size_t>(atlasSize) + static_cast<size_t>(x);
-            const size_t dst = (static_cast<size_t>(y) * static_cast<size_t>(atlasSize) + static_cast<size_t>(x)) * 4u;
-            rgba[dst] = rgba[dst + 1] = rgba[dst + 2] = 255;
-            rgba[dst + 3] = coverage[src];
-        }
-    }
+    texture_ = std::make_shared<Texture>(side, side);
     texture_->setPixels(std::move(rgba));
+    const float inv = 1.0f / static_cast<float>(side);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const stbtt_packedchar& pc = packed[i];
+        Glyph g;
+        g.uvMin = Vec2(pc.x0 * inv, 1.0f - pc.y1 * inv);
+        g.uvMax = Vec2(pc.x1 * inv, 1.0f - pc.y0 * inv);
+        g.offsetMin = Vec2(pc.xoff, -pc.yoff2);
+        g.offsetMax = Vec2(pc.xoff2, -pc.yoff);
+        g.advance = pc.xadvance;
+        glyphs_.emplace(static_cast<char32_t>(chars[i]), g);
+    }
 }
 
-FontAtlas& FontAtlas::shared() {
-    static FontAtlas atlas(DEEPER_FONT_FILE, 48.0f, 1024);
+std::vector<int> FontAtlas::gameCharacters(const stbtt_fontinfo& font) {
+    std::vector<int> out;
+    for (const Range& r : kGameRanges) {
+        for (char32_t c = r.first; c <= r.last; ++c) {
+            if (stbtt_FindGlyphIndex(&font, static_cast<int>(c)) != 0) out.push_back(static_cast<int>(c));
+        }
+    }
+    return out;
+}
+
+const FontAtlas& FontAtlas::shared() {
+    static const FontAtlas atlas = [] {
+        const std::string file = DEEPER_FONT_FILE;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw GameError(file + ": the font cannot be read");
+        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        stbtt_fontinfo info;
+        if (data.empty() || !stbtt_InitFont(&info, data.data(), 0)) throw GameError(file + ": not a font");
+        // The bytes are only read while the glyphs are baked.
+        return FontAtlas(info, kSharedPixelSize, gameCharacters(info));
+    }();
     return atlas;
 }
 
-const FontAtlas::Glyph& FontAtlas::glyph(char32_t codepoint) const {
+const FontAtlas::Glyph* FontAtlas::find(char32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end()) return it->second;
-    return glyphs_.at(U'?');
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+const FontAtlas::Glyph& FontAtlas::glyph(char32_t codepoint) const {
+    const Glyph* g = find(codepoint);
+    return g ? *g : glyphs_.at(U'?');
 }
 
 std::vector<char32_t> FontAtlas::decodeUtf8(std::string_view text) {

@@ -39,7 +39,8 @@ Aabb TextMesh::bounds() { return mesh()->bounds().transformed(transform().localT
 
 void TextMesh::rebuild() {
     const FontAtlas& font = FontAtlas::shared();
-    const float scale = characterSize / font.pixelHeight();
+    // characterSize is the height from the lowest descender to the highest ascender.
+    const float scale = characterSize / (font.ascent() - font.descent());
     const float lineStep = font.lineHeight() * lineSpacing;
 
     // Lay out in font pixels, one line at a time, then align and anchor.
@@ -59,7 +60,7 @@ void TextMesh::rebuild() {
             continue;
         }
         const FontAtlas::Glyph& g = font.glyph(cp);
-        if (g.offsetMax.x > g.offsetMin.x) {
+        if (!g.empty()) {
             const auto base = static_cast<uint32_t>(mesh->vertices.size());
             const Vec3 n{0.0f, 0.0f, -1.0f};
             mesh->vertices.push_back({{penX + g.offsetMin.x, penY + g.offsetMin.y, 0}, n, {g.uvMin.x, g.uvMin.y}});

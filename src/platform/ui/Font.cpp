@@ -2,7 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/Assets.h"
-#include "platform/ui/FontAtlas.h"
+#include "platform/render/FontAtlas.h"
 
 #include <stb_truetype.h>
 
@@ -13,23 +13,6 @@
 namespace deeper::ui {
 
 namespace {
-
-struct Range {
-    char32_t first;
-    char32_t last;
-};
-
-// What the game's three languages and its interface use.
-constexpr Range kAtlasRanges[] = {
-    {0x0020, 0x007E}, // ASCII
-    {0x00A0, 0x00FF}, // Latin-1: « » ° © and accented letters
-    {0x0400, 0x04FF}, // Cyrillic
-    {0x2010, 0x2027}, // dashes, quotes, ellipsis
-    {0x2116, 0x2116}, // numero sign
-    {0x2190, 0x2193}, // arrows
-    {0x25A0, 0x25FF}, // geometric shapes (▲ ▼ ● ■)
-    {0xFFFD, 0xFFFD}, // replacement character
-};
 
 uint32_t readU32(const std::vector<uint8_t>& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
@@ -65,11 +48,7 @@ Font::Font(std::vector<uint8_t> data) : data_(std::move(data)), info_(std::make_
     }
     emScale_ = stbtt_ScaleForMappingEmToPixels(info_.get(), 1.0f);
     stbtt_GetFontVMetrics(info_.get(), &ascent_, &descent_, &lineGap_);
-    for (const Range& r : kAtlasRanges) {
-        for (char32_t c = r.first; c <= r.last; ++c) {
-            if (hasGlyph(c)) atlasChars_.push_back(static_cast<int>(c));
-        }
-    }
+    atlasChars_ = FontAtlas::gameCharacters(*info_);
     if (hasGlyph(0xFFFD)) replacement_ = 0xFFFD;
 }
 
@@ -132,7 +111,7 @@ const FontAtlas& Font::atlas(int pixelSize) {
     const int size = std::clamp(pixelSize, 4, kMaxAtlasSize);
     auto it = atlases_.find(size);
     if (it == atlases_.end()) {
-        it = atlases_.emplace(size, std::make_unique<FontAtlas>(data_.data(), size, atlasChars_)).first;
+        it = atlases_.emplace(size, std::make_unique<FontAtlas>(*info_, size, atlasChars_)).first;
     }
     return *it->second;
 }

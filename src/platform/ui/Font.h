@@ -11,14 +11,16 @@
 
 struct stbtt_fontinfo;
 
+namespace deeper {
+class FontAtlas;
+}
+
 namespace deeper::ui {
 
-class FontAtlas;
-
 // A TrueType font: metrics for layout at any size, and glyph atlases made on
-// first use for each pixel size that is drawn. The atlases hold printable ASCII,
-// Latin-1, Cyrillic (Russian and Ukrainian included), common punctuation, arrows
-// and geometric shapes; any other character is drawn as the replacement glyph.
+// first use for each pixel size that is drawn, so small text stays sharp. The
+// atlases hold the game's characters (see FontAtlas::gameCharacters); any other
+// character is drawn as the replacement glyph.
 // Sizes are em sizes, in whatever unit the caller works in.
 class Font final : public Asset {
 public:

@@ -1,7 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/core/Fields.h"
-#include "platform/ui/FontAtlas.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/Utf8.h"
@@ -77,11 +77,11 @@ void Label::paintText(UiPainter& painter, Font& font, const TextLayout& lay, flo
         const float baseline =
             std::round(top - (static_cast<float>(li) * lay.lineHeight + lead + lay.ascent) * scale);
         for (size_t i = line.begin; i < line.end; ++i) {
-            const AtlasGlyph* g = atlas.find(lay.chars[i]);
+            const FontAtlas::Glyph* g = atlas.find(lay.chars[i]);
             if (!g || g->empty()) continue;
             const float pen = std::round(left + lay.x[i] * scale);
-            const Rect box{{pen + g->boxMin.x * glyphScale, baseline + g->boxMin.y * glyphScale},
-                           {pen + g->boxMax.x * glyphScale, baseline + g->boxMax.y * glyphScale}};
+            const Rect box{{pen + g->offsetMin.x * glyphScale, baseline + g->offsetMin.y * glyphScale},
+                           {pen + g->offsetMax.x * glyphScale, baseline + g->offsetMax.y * glyphScale}};
             painter.quad(box, color, atlas.texture(), g->uvMin, g->uvMax, true);
         }
     }

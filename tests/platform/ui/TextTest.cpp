@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
+#include "platform/render/FontAtlas.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/FontAtlas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiDrawer.h"
@@ -43,12 +43,12 @@ TEST(FontTest, AtlasHoldsLatinAndCyrillicGlyphsAt24PixelsIn1024Square) {
     const FontAtlas& atlas = font->atlas(24);
     EXPECT_LE(atlas.texture()->width(), 1024);
     for (char32_t c : std::u32string(U"AZaz09ЁЖЯжяЇїҐґЄєІі«»№—…")) {
-        const AtlasGlyph* g = atlas.find(c);
+        const FontAtlas::Glyph* g = atlas.find(c);
         ASSERT_NE(g, nullptr) << "U+" << std::hex << static_cast<uint32_t>(c);
         EXPECT_FALSE(g->empty()) << "U+" << std::hex << static_cast<uint32_t>(c);
     }
     // Real coverage lands in the texture where the glyph says it is.
-    const AtlasGlyph* zhe = atlas.find(U'Ж');
+    const FontAtlas::Glyph* zhe = atlas.find(U'Ж');
     const auto& tex = *atlas.texture();
     const Vec2 mid = (zhe->uvMin + zhe->uvMax) * 0.5f * Vec2(tex.width(), tex.height());
     float coverage = 0.0f;
