@@ -3,7 +3,6 @@
 #include "platform/math/MathTypes.h"
 
 #include <memory>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,9 +49,6 @@ class FontAtlas {
     float descent() const { return descent_; } // negative
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-
-    // UTF-8 to code points; malformed bytes become U+FFFD.
-    static std::vector<char32_t> decodeUtf8(std::string_view text);
 
   private:
     int pixelSize_;

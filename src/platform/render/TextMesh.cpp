@@ -2,6 +2,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Mesh.h"
 
@@ -52,7 +53,7 @@ void TextMesh::rebuild() {
     std::vector<Line> lines{{0, 0.0f}};
     float penX = 0.0f;
     float penY = -font.ascent();
-    for (char32_t cp : FontAtlas::decodeUtf8(text)) {
+    for (char32_t cp : decodeUtf8(text)) {
         if (cp == U'\n') {
             lines.push_back({mesh->vertices.size(), 0.0f});
             penX = 0.0f;

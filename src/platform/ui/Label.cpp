@@ -4,7 +4,7 @@
 #include "platform/render/FontAtlas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <cmath>
 

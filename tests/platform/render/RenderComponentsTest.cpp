@@ -244,18 +244,7 @@ TEST(LightFlicker, SteadyLampsStaySteadyAFlameDipsWithinItsAmountTheSameWayEachR
     EXPECT_GT(highest - lowest, 0.1f) << "it does flicker";
 }
 
-TEST(FontText, Utf8DecodesLatinCyrillicAndSurvivesBrokenBytes) {
-    EXPECT_EQ(FontAtlas::decodeUtf8("Ab"), (std::vector<char32_t>{U'A', U'b'}));
-    EXPECT_EQ(FontAtlas::decodeUtf8("Світло ґ"),
-              (std::vector<char32_t>{U'С', U'в', U'і', U'т', U'л', U'о', U' ', U'ґ'}));
-    EXPECT_EQ(FontAtlas::decodeUtf8("a\xD0"), (std::vector<char32_t>{U'a', 0xFFFD})) << "cut off mid-character";
-    EXPECT_EQ(FontAtlas::decodeUtf8("\xFF"
-                                    "b"),
-              (std::vector<char32_t>{0xFFFD, U'b'}));
-    EXPECT_EQ(FontAtlas::decodeUtf8("\xD0"
-                                    "b"),
-              (std::vector<char32_t>{0xFFFD, U'b'}));
-
+TEST(FontText, TheWorldAtlasHoldsCyrillicAndDrawsUnknownCharactersAsAQuestionMark) {
     const FontAtlas& font = FontAtlas::shared();
     EXPECT_GT(font.glyph(U'Ж').advance, 0.0f) << "Cyrillic is in the atlas";
     EXPECT_EQ(&font.glyph(U'\x4E2D'), &font.glyph(U'?')) << "unknown characters draw as '?'";

@@ -1,6 +1,6 @@
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
-namespace deeper::ui {
+namespace deeper {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
-} // namespace deeper::ui
+} // namespace deeper
