@@ -1,10 +1,12 @@
 #include "ContentSupport.h"
 
 #include "level/AutomaticDoorScr.h"
+#include "level/LevelMapPrinter.h"
 #include "level/RoomsLIb.h"
 #include "level/mapGenerator.h"
 #include "platform/core/Scene.h"
 #include "platform/data/SceneFile.h"
+#include "platform/math/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,28 @@ TEST(LevelScene, TheMapNamesTheDoorAndTheThreeCataloguesOfEveryTemplate) {
         ASSERT_NE(l.lib, nullptr) << l.catalogue;
         EXPECT_EQ(l.lib->rooms.size(), cataloguePaths(l.catalogue).size()) << l.catalogue;
     }
+}
+
+TEST(LevelScene, ThePrintedMapIsTheLayoutTheGameBuilds) {
+    // `deeper --map` lays levels out from its own small copy of the generator's
+    // numbers; a bug report quoting its map must describe the level the game made.
+    prepareContent();
+    const std::unique_ptr<Scene> game = loadSceneFile("scenes/level.json");
+    auto* gameGen = game->find("Map")->getComponent<mapGenerator>();
+    ASSERT_NE(gameGen, nullptr);
+    Scene printed("map");
+    mapGenerator& printGen = createLevelGenerator(printed);
+    for (int level : {0, 4, 10}) {
+        for (uint32_t seed : {1u, 7u, 2024u}) {
+            mapGenerator::difficulty = level;
+            Random::initState(seed);
+            gameGen->GenLayout();
+            Random::initState(seed);
+            printGen.GenLayout();
+            EXPECT_EQ(gameGen->layoutHash(), printGen.layoutHash()) << "seed " << seed << ", level " << level;
+        }
+    }
+    mapGenerator::difficulty = 0;
 }
 
 } // namespace
