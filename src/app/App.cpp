@@ -64,6 +64,12 @@ int App::run() {
     const bool wantPixels = !options_.headless || !options_.screenshot.empty();
     const bool haveWindow = wantPixels && openWindow();
     startHost();
+    if (!SceneManager::activeScene()) {
+        // The scene manager has said why; running frames of nothing helps nobody.
+        Log::error("scene " + std::to_string(options_.scene) + " did not load: nothing to run");
+        shutdown();
+        return 1;
+    }
     const int result = haveWindow && !options_.headless ? runWindowed() : runHeadless();
     shutdown();
     return result;

@@ -3,14 +3,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
+
 int main(int argc, char** argv) {
     deeper::AppOptions options;
     CLI::App cli{"DEEPER - a survival horror game in a facility that goes ever deeper"};
+    const CLI::Range zeroOrMore(0, std::numeric_limits<int>::max());
+    const CLI::Range oneOrMore(1, std::numeric_limits<int>::max());
     cli.add_flag("--headless", options.headless, "Run without a window or sound: a simulated demo");
-    cli.add_option("--frames", options.frames, "Frames to run, then exit")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames, "Frames to run, then exit")->check(oneOrMore);
     cli.add_option("--seed", options.seed, "Seed of the random source (for reproducible runs)");
-    cli.add_option("--scene", options.scene, "Scene number to start in")->check(CLI::NonNegativeNumber);
-    cli.add_option("--level", options.level, "Level (difficulty) to generate, from 0")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", options.scene, "Scene number to start in")->check(zeroOrMore);
+    cli.add_option("--level", options.level, "Level (difficulty) to generate, from 0")->check(zeroOrMore);
     cli.add_option("--prefs", options.prefsFile, "Preferences file to use instead of the user's");
     cli.add_option("--data", options.dataDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
     cli.add_flag("--map", options.printMap, "Print the layout of a level (see --seed, --level) and exit");
