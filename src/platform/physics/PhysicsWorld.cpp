@@ -197,7 +197,7 @@ void PhysicsWorld::selfMovedInternal(Collider& mover) {
 
 void PhysicsWorld::syncSubtree(Collider& root) {
     for (Collider* c : root.object().getComponentsInChildren<Collider>()) {
-        if (c->runtimeInternal().world == this) syncCollider(*c);
+        if (c->runtimeInternal().world == this && c->runtimeInternal().pendingSlot < 0) syncCollider(*c);
     }
 }
 
