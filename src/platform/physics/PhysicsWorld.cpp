@@ -353,7 +353,6 @@ void PhysicsWorld::attachStandalone(Collider& collider) {
     markSynced(collider);
 }
 
-
 void PhysicsWorld::detachStandalone(Collider& collider) {
     btCollisionObject* o = collider.runtimeInternal().object.get();
     if (o && o->getBroadphaseHandle()) bt_->world.removeCollisionObject(o);
