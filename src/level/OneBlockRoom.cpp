@@ -60,8 +60,7 @@ SceneObject& OneBlockRoom::spawn(const SceneObject& entityObj, uint8_t /*entityT
         const size_t k = static_cast<size_t>(Random::Range(0, static_cast<int>(spawnPositions.size())));
         where = spawnPositions[k]->position();
     }
-    SceneObject& copy = Instantiate(entityObj, scene(), where, entityObj.transform().localRotation());
-    return copy;
+    return Instantiate(entityObj, scene(), where, entityObj.transform().localRotation());
 }
 
 void OneBlockRoom::findAllStorages() {
