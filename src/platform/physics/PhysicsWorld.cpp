@@ -248,18 +248,18 @@ void PhysicsWorld::addCollider(Collider& collider) {
 
 void PhysicsWorld::joinPendingInternal() {
     if (pendingColliders_.empty() && pendingBodies_.empty()) return;
-    // Bodies first, so that each collider finds the body that carries it.
-    std::vector<PhysicsBody*> bodies;
-    bodies.swap(pendingBodies_);
-    for (PhysicsBody* body : bodies) {
+    // Bodies first, so that each collider finds the body that carries it. Joining
+    // runs no hooks, so nothing is added to the lists while they are walked; they
+    // keep their capacity for the next frame's newcomers.
+    for (PhysicsBody* body : pendingBodies_) {
         if (body) joinBody(*body);
     }
-    std::vector<Collider*> colliders;
-    colliders.swap(pendingColliders_);
-    pendingColliderCount_ = 0;
-    for (Collider* collider : colliders) {
+    pendingBodies_.clear();
+    for (Collider* collider : pendingColliders_) {
         if (collider) joinCollider(*collider);
     }
+    pendingColliders_.clear();
+    pendingColliderCount_ = 0;
 }
 
 void PhysicsWorld::joinCollider(Collider& collider) {
