@@ -1,10 +1,22 @@
 #include "objects/ObjectComponents.h"
 
+#include "objects/DoorActivator.h"
+#include "objects/MiniMap.h"
+#include "objects/StandartDoorScr.h"
+#include "objects/TimeWarpDegreeDetector.h"
+#include "objects/lightingCalculator.h"
 #include "objects/throwable.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace deeper {
 
-void registerObjectComponents() { ComponentRegistry::registerType<throwable>("throwable"); }
+void registerObjectComponents() {
+    ComponentRegistry::registerType<throwable>("throwable");
+    ComponentRegistry::registerType<StandartDoorScr>("StandartDoorScr");
+    ComponentRegistry::registerType<DoorActivator>("DoorActivator");
+    ComponentRegistry::registerType<MiniMap>("MiniMap");
+    ComponentRegistry::registerType<TimeWarpDegreeDetector>("TimeWarpDegreeDetector");
+    ComponentRegistry::registerType<lightingCalculator>("lightingCalculator");
+}
 
 } // namespace deeper

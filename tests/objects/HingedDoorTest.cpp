@@ -1,0 +1,129 @@
+#include "ItemBench.h"
+
+#include "objects/StandartDoorScr.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+
+#include <cmath>
+
+namespace deeper::objecttest {
+namespace {
+
+// A door standing as the rooms' doors stand: the hinge object turned so that the
+// leaf's local z axis points up, the leaf's face across world z.
+class HingedDoor : public ItemBench {
+protected:
+    void SetUp() override {
+        ItemBench::SetUp();
+        SceneObject& hinge = scene->create("Hinged door");
+        hinge.transform().setPosition(Vec3{3.0f, 0.0f, 3.0f});
+        hinge.transform().setLocalEulerAngles(Vec3{-90.0f, 0.0f, 0.0f});
+        hinge.addComponent<AudioSource>().setPlayOnAwake(false);
+        door = &hinge.addComponent<StandartDoorScr>();
+        door->doorTransform = &scene->create("Leaf", &hinge);
+        door->MaxAngle = 100.0f;
+        door->doorOpenSpeed = 2000.0f;
+        for (int i = 0; i < 2; ++i) {
+            door->openStartSounds.emplace_back(clip(1.0));
+            door->openBangSounds.emplace_back(clip(1.0));
+        }
+        frames(1);
+    }
+
+    // Walks into the door along dir for the given frames.
+    void push(Vec3 dir, int n) {
+        for (int i = 0; i < n; ++i) {
+            door->addImpuls(dir, 1.0f);
+            frames(1);
+        }
+    }
+    bool banged() const {
+        for (const auto& c : door->openBangSounds) {
+            if (door->src->clip() == c.get()) return true;
+        }
+        return false;
+    }
+
+    StandartDoorScr* door = nullptr;
+};
+
+TEST_F(HingedDoor, APushSwingsItOpenWithACreakAndItThenDriftsShutAtAboutADegreeASecond) {
+    ASSERT_TRUE(door->idle);
+    const Vec3 across = door->getResistVect();
+    EXPECT_NEAR(std::abs(across.z), 1.0f, 1e-5f) << "the leaf faces along world z";
+    push(-across, 1);
+    EXPECT_GT(door->angle, 0.0f);
+    EXPECT_FALSE(door->idle);
+    ASSERT_NE(door->src->clip(), nullptr);
+    EXPECT_TRUE(door->src->clip() == door->openStartSounds[0].get() || door->src->clip() == door->openStartSounds[1].get());
+    // The push fades; the door turns back and creeps shut.
+    float peak = 0.0f;
+    for (int i = 0; i < 2000 && door->angle > 0.0f; ++i) {
+        frames(1);
+        peak = std::max(peak, door->angle);
+        if (door->realImpuls < 0.0f && door->angle < 5.0f) {
+            EXPECT_NEAR(door->realImpuls, -1.0f, 0.3f) << "a slow drift, not a swing";
+            break;
+        }
+    }
+    EXPECT_GT(peak, 10.0f);
+    EXPECT_LT(peak, door->MaxAngle);
+    const float before = door->angle;
+    frames(50);
+    EXPECT_NEAR(before - door->angle, 1.0f, 0.25f) << "one second of drift";
+    ASSERT_GT(framesUntil([&] { return door->angle == 0.0f; }, 20000), 0);
+    EXPECT_EQ(door->impuls, 0.0f);
+    EXPECT_FALSE(banged()) << "a drift shut is too slow to bang";
+}
+
+TEST_F(HingedDoor, PushesFromTheOtherSideTurnItTheOtherWayAndAMirroredDoorTurnsTheWalkingPush) {
+    const Vec3 across = door->getResistVect();
+    door->addImpuls(across, 1.0f);
+    const float oneWay = door->impuls;
+    door->impuls = 0.0f;
+    door->addImpuls(-across, 1.0f);
+    EXPECT_EQ(door->impuls, -oneWay);
+    door->impuls = 0.0f;
+
+    door->transform().setLocalScale(Vec3{1.0f, -1.0f, 1.0f});
+    door->addImpuls(-across, 1.0f);
+    EXPECT_EQ(door->impuls, oneWay) << "a mirrored door turns the walking push";
+    door->impuls = 0.0f;
+    SceneObject& puller = scene->create("Puller");
+    puller.transform().setPosition(door->doorTransform->transform().position() + across);
+    const float side = door->addImpuls(puller, 1.0f);
+    EXPECT_NEAR(side, -1.0f, 1e-5f);
+    EXPECT_LT(door->impuls, 0.0f) << "the pull ignores the mirror";
+}
+
+struct BangCase {
+    float speed;  // degrees per second at the stop
+    float volume; // 0: silent
+};
+
+class HingedDoorBangs : public HingedDoor, public ::testing::WithParamInterface<BangCase> {};
+
+TEST_P(HingedDoorBangs, ASlamIsLouderForAHarderHitAndStopsExactlyAtTheStop) {
+    const BangCase c = GetParam();
+    door->angle = door->MaxAngle - 0.01f;
+    door->impuls = c.speed;
+    door->realImpuls = c.speed;
+    door->idle = false;
+    frames(1);
+    EXPECT_EQ(door->angle, door->MaxAngle);
+    EXPECT_EQ(door->impuls, 0.0f);
+    EXPECT_TRUE(door->idle);
+    EXPECT_EQ(banged(), c.volume > 0.0f);
+    if (c.volume > 0.0f) {
+        EXPECT_NEAR(door->src->volume(), c.volume, 0.02f);
+    }
+    frames(10);
+    EXPECT_EQ(door->angle, door->MaxAngle) << "an open door stays open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, HingedDoorBangs,
+                         ::testing::Values(BangCase{10.0f, 0.0f}, BangCase{20.0f, 0.5f}, BangCase{40.0f, 1.0f},
+                                           BangCase{400.0f, 1.0f}));
+
+} // namespace
+} // namespace deeper::objecttest
