@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/FlyCamera.h"
+
 #include "app/HeadlessReport.h"
 #include "app/Registration.h"
 #include "level/LevelMapPrinter.h"
@@ -112,6 +114,7 @@ void App::startHost() {
     SceneManager::LoadScene(options_.scene);
     // The switch happens at the end of a frame; do it before the first one.
     SceneManager::afterFrame();
+    if (options_.fly && SceneManager::activeScene()) useInspectionCamera(*SceneManager::activeScene());
 }
 
 void App::renderFrame() {
@@ -132,7 +135,7 @@ void App::renderFrame() {
 
 namespace {
 
-FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::function<void()> render) {
+FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, bool fly, std::function<void()> render) {
     FrameHooks hooks;
     hooks.pollInput = [&events] {
         Input::update(Time::deltaTime());
@@ -143,10 +146,13 @@ FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::functi
         AudioEngine::update();
         render();
     };
-    hooks.afterFrame = [&events] {
+    hooks.afterFrame = [&events, fly] {
         const Scene* before = SceneManager::activeScene();
         SceneManager::afterFrame();
-        if (SceneManager::activeScene() != before) events.reset();
+        Scene* now = SceneManager::activeScene();
+        if (now == before) return;
+        events.reset();
+        if (fly && now) useInspectionCamera(*now);
     };
     hooks.scene = [] { return SceneManager::activeScene(); };
     return hooks;
@@ -155,7 +161,7 @@ FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::functi
 } // namespace
 
 int App::runWindowed() {
-    FrameLoop loop(makeHooks(*physics_, *events_, [this] { renderFrame(); }));
+    FrameLoop loop(makeHooks(*physics_, *events_, options_.fly, [this] { renderFrame(); }));
     auto last = std::chrono::steady_clock::now();
     int frame = 0;
     while (!SceneManager::quitRequested() && !sdlInput_->quitRequested()) {
@@ -176,7 +182,7 @@ int App::runWindowed() {
 }
 
 int App::runHeadless() {
-    FrameLoop loop(makeHooks(*physics_, *events_, [this] { renderFrame(); }));
+    FrameLoop loop(makeHooks(*physics_, *events_, options_.fly, [this] { renderFrame(); }));
     const int frames = options_.frames > 0 ? options_.frames : 600;
     for (int i = 0; i < frames && !SceneManager::quitRequested(); ++i) {
         loop.runFrame(1.0f / 60.0f);

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string screenshot;
     bool debugDraw = false;
     bool fullscreen = false;
+    bool fly = false; // the free-flying inspection camera instead of the player
 };
 
 } // namespace deeper

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (with --frames)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw debug lines (colliders, rays, routes)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+    cli.add_flag("--fly", options.fly, "Fly a free camera through the level instead of playing");
     CLI11_PARSE(cli, argc, argv);
     return deeper::App(std::move(options)).run();
 }

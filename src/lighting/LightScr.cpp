@@ -31,12 +31,19 @@ void LightScr::start() {
     }
 }
 
-void LightScr::onEnable() { LightDrawOptimizer::WorkingLights.push_back(lighter); }
+void LightScr::onEnable() {
+    // A lamp without a light would make every lighting value read as a failure.
+    if (lighter) LightDrawOptimizer::WorkingLights.push_back(lighter);
+}
 
 void LightScr::onDisable() {
     auto& lights = LightDrawOptimizer::WorkingLights;
     auto it = std::find(lights.begin(), lights.end(), lighter);
     if (it != lights.end()) lights.erase(it);
+}
+
+bool LightScr::isSwitchedOff(const Light& light) {
+    return std::find(switchedOff_.begin(), switchedOff_.end(), &light) != switchedOff_.end();
 }
 
 void LightScr::destroy() {
@@ -50,6 +57,8 @@ void LightScr::destroy() {
 
 void LightScr::SwitchOff() {
     lighter->setEnabled(false);
+    std::erase_if(switchedOff_, [](const Ref<Light>& l) { return !l; });
+    if (std::find(switchedOff_.begin(), switchedOff_.end(), lighter) == switchedOff_.end()) switchedOff_.push_back(lighter);
     for (const auto& material : lightMater) material->disableKeyword("_EMISSION");
 }
 

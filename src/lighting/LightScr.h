@@ -26,6 +26,8 @@ public:
 
     void destroy();
     void SwitchOff();
+    // Whether a lamp put this light out; the culling pass leaves such lights dark.
+    static bool isSwitchedOff(const Light& light);
 
     std::vector<AssetRef<AudioClip>> breakSounds;
     bool unbreakable = false;
@@ -34,6 +36,9 @@ public:
 
     Ref<AudioSource> src;
     std::vector<std::shared_ptr<Material>> lightMater;
+
+private:
+    static inline std::vector<Ref<Light>> switchedOff_; // lights of broken lamps, while they exist
 };
 
 } // namespace deeper

@@ -1,10 +1,14 @@
 #include "lighting/LightingComponents.h"
 
+#include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace deeper {
 
-void registerLightingComponents() { ComponentRegistry::registerType<LightScr>("LightScr"); }
+void registerLightingComponents() {
+    ComponentRegistry::registerType<LightScr>("LightScr");
+    ComponentRegistry::registerType<LightDrawOptimizer>("LightDrawOptimizer");
+}
 
 } // namespace deeper

@@ -2,9 +2,17 @@
 
 #include "platform/data/ComponentRegistry.h"
 #include "player/InspectionCamera.h"
+#include "player/ItemSoundsLibrary.h"
+#include "player/playerAudio.h"
+#include "player/testPlayer.h"
 
 namespace deeper {
 
-void registerPlayerComponents() { ComponentRegistry::registerType<InspectionCamera>("InspectionCamera"); }
+void registerPlayerComponents() {
+    ComponentRegistry::registerType<InspectionCamera>("InspectionCamera");
+    ComponentRegistry::registerType<testPlayer>("testPlayer");
+    ComponentRegistry::registerType<playerAudio>("playerAudio");
+    ComponentRegistry::registerType<ItemSoundsLibrary>("ItemSoundsLibrary");
+}
 
 } // namespace deeper

@@ -1,0 +1,22 @@
+#include "app/FlyCamera.h"
+
+#include "level/mapGenerator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace deeper {
+
+void useInspectionCamera(Scene& scene) {
+    SceneObject* map = scene.find("Map");
+    SceneObject* templates = scene.find("Templates");
+    mapGenerator* gen = map ? map->getComponent<mapGenerator>() : nullptr;
+    Transform* camera = templates ? templates->transform().find("Inspection camera") : nullptr;
+    if (!gen) return;
+    if (!camera) {
+        Log::error("--fly: the level scene has no \"Inspection camera\" template; playing as the player");
+        return;
+    }
+    gen->player = camera->object();
+}
+
+} // namespace deeper

@@ -1,0 +1,101 @@
+// The player's score, the damage of hard landings, and death.
+#include "level/mapGenerator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/scenes/SceneManager.h"
+#include "player/ItemSoundsLibrary.h"
+#include "player/testPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace deeper {
+
+namespace {
+constexpr float kScoreDelay = 1.5f;       // seconds after the last gain before it is added
+constexpr float kMaxDamageTime = 10.0f;   // longest fade of the pain sound
+constexpr float kRestartDelay = 4.0f;     // seconds from death to the new level
+constexpr int32_t kLevelScene = 2;
+const Vec3 kParkedAt{20.0f, 1000.0f, 20.0f}; // far outside any level
+} // namespace
+
+void testPlayer::IncreaseScore(int32_t count, bool byDocumet) {
+    if (byDocumet) {
+        ItemSoundsLibrary::PlayRandomSound(0);
+        ++documents;
+    }
+    scoreAdd += count;
+    scrAddTime = 0.0f;
+}
+
+void testPlayer::transferPendingScore(float dt) {
+    if (scoreAdd == 0) return;
+    scrAddTime += dt;
+    if (scrAddTime <= kScoreDelay) return;
+    score += scoreAdd;
+    scoreAdd = 0;
+}
+
+Sequence testPlayer::damaged(float power) {
+    AudioSource& source = object().addComponent<AudioSource>();
+    source.setPlayOnAwake(false);
+    source.setClip(damagedSound);
+    damageSound = source;
+    Ref<AudioSource> own = source;
+    float duration = power * 0.5f * kMaxDamageTime;
+    fatigue += duration / kMaxDamageTime * maxFatigue * 0.5f;
+    if (fatigue > maxFatigue) {
+        Die("Dead from injurie");
+        if (own) scene().destroy(*own);
+        co_return;
+    }
+    duration = std::min(duration, kMaxDamageTime);
+    float remaining = duration;
+    own->play();
+    float volume = 1.0f;
+    do {
+        remaining -= Time::deltaTime();
+        volume = remaining / duration;
+        own->setVolume(std::max(volume, 0.0f));
+        co_await wait::endOfFrame();
+    } while (volume > 0.0f);
+    if (own) {
+        own->stop();
+        scene().destroy(*own);
+    }
+}
+
+void testPlayer::Die(const std::string& causeOfDeath) {
+    if (CharacterBody* body = chrContr.get()) body->setEnabled(false);
+    transform().setPosition(kParkedAt);
+    reportDeath(causeOfDeath);
+    score = 0;
+    stopAllSequences();
+    leftHandItemOff = true;
+    if (SceneObject* holder = itemInHand.get()) holder->setActive(false);
+    if (AudioSource* pain = damageSound.get()) {
+        pain->stop();
+        scene().destroy(*pain);
+    }
+    setEnabled(false);
+    // Until the death screen exists the level starts again by itself.
+    startSequence("restartAfterDeath", restartAfterDeath());
+}
+
+void testPlayer::reportDeath(const std::string& causeOfDeath) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Player died: %s (score %d, documents %d, %.1f s played)", causeOfDeath.c_str(),
+                  static_cast<int>(score), static_cast<int>(documents), static_cast<double>(playTime));
+    Log::info(line);
+}
+
+Sequence testPlayer::restartAfterDeath() {
+    co_await wait::seconds(kRestartDelay);
+    mapGenerator::difficulty = 0; // a new run starts on the first level
+    SceneManager::LoadScene(kLevelScene);
+}
+
+} // namespace deeper
