@@ -17,7 +17,8 @@ std::string kindWord(RoomKind kind) {
     }
 }
 
-Json sound(const std::string& name) { return "sounds/" + name + ".wav"; }
+// Clips ship as Ogg Vorbis (see tools/soundgen).
+Json sound(const std::string& name) { return "sounds/" + name + ".ogg"; }
 
 Json spatialSource() {
     return Json{{"playOnAwake", false}, {"spatialBlend", 1.0f}, {"minDistance", 1.0f}, {"maxDistance", 25.0f}};

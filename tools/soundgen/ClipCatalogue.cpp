@@ -1,6 +1,6 @@
 #include "ClipCatalogue.h"
 
-#include "WavWriter.h"
+#include "OggWriter.h"
 
 namespace soundgen {
 
@@ -24,12 +24,16 @@ const ClipRecipe* findClip(const std::string& name) {
     return nullptr;
 }
 
+std::string clipFileName(const ClipRecipe& clip) { return clip.name + ".ogg"; }
+
 std::vector<uint8_t> renderClipBytes(const ClipRecipe& clip) {
     Rng rng = Rng::forName(clip.name);
     Sound sound = clip.render(rng);
     removeDc(sound);
-    if (peakOf(sound) > 0.98) normalize(sound, 0.98);
-    return wavBytes(sound);
+    // A lossy coder overshoots sharp peaks a little; a decibel of headroom keeps
+    // the decoded clip from clipping.
+    if (peakOf(sound) > 0.89) normalize(sound, 0.89);
+    return oggVorbisBytes(sound, clip.name, kOggQuality);
 }
 
 } // namespace soundgen

@@ -1,9 +1,9 @@
-// Writes every clip of the game into a folder as WAV files:
+// Writes every clip of the game into a folder (Ogg Vorbis, loops as WAV):
 //   deeper_soundgen <folder> [--only name...] [--expect name...]
 // --expect names the clips the build expects; a mismatch with the catalogue fails
 // the build, so the two lists cannot drift apart.
 #include "ClipCatalogue.h"
-#include "WavWriter.h"
+#include "FileWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -66,7 +66,13 @@ int run(int argc, char** argv) {
     for (const auto& clip : soundgen::clipCatalogue()) {
         if (!only.empty() && !only.count(clip.name)) continue;
         std::string error;
-        if (!soundgen::writeFile((folder / (clip.name + ".wav")).string(), soundgen::renderClipBytes(clip), error)) {
+        const std::filesystem::path file = folder / soundgen::clipFileName(clip);
+        // A clip that changed form leaves no stale copy of the other for the game to ship.
+        for (const char* form : {".wav", ".ogg"}) {
+            const std::filesystem::path other = folder / (clip.name + form);
+            if (other != file) std::filesystem::remove(other, ec);
+        }
+        if (!soundgen::writeFile(file.string(), soundgen::renderClipBytes(clip), error)) {
             std::fprintf(stderr, "deeper_soundgen: %s\n", error.c_str());
             return 1;
         }

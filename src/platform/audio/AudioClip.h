@@ -12,7 +12,7 @@
 namespace deeper {
 
 // A sound held in memory as 16-bit samples, loaded by path from WAV or Ogg Vorbis
-// ("sounds/door.wav") or made in code. Clips are shared by every source that
+// ("sounds/door.ogg") or made in code. Clips are shared by every source that
 // plays them; a device uploads each clip once.
 class AudioClip final : public Asset {
   public:

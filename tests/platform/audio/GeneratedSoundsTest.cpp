@@ -26,11 +26,14 @@ TEST(GeneratedSounds, EveryClipIsBuiltPlayableAndSoundsLikeSomething) {
     size_t total = 0;
     for (const soundgen::ClipRecipe& recipe : soundgen::clipCatalogue()) {
         SCOPED_TRACE(recipe.name);
-        const std::filesystem::path file = kSounds / (recipe.name + ".wav");
+        const std::filesystem::path file = kSounds / soundgen::clipFileName(recipe);
         ASSERT_TRUE(std::filesystem::exists(file)) << file;
         const std::vector<uint8_t> bytes = readFile(file);
         total += bytes.size();
         const auto clip = AudioClip::fromBytes(bytes, file.string());
+        // Vorbis keeps the exact length, which a loop's seam depends on.
+        soundgen::Rng rng = soundgen::Rng::forName(recipe.name);
+        EXPECT_EQ(clip->frames(), recipe.render(rng).size());
         EXPECT_EQ(clip->channels(), 1) << "mono, so the game can place it in space";
         EXPECT_TRUE(clip->frequency() == 22050 || clip->frequency() == 11025);
         EXPECT_GE(clip->length(), 0.05);
@@ -63,7 +66,7 @@ TEST(GeneratedSounds, EveryClipIsBuiltPlayableAndSoundsLikeSomething) {
         }
     }
     // The whole set stays small enough to ship inside a phone game.
-    EXPECT_LT(total, 5u * 1024 * 1024);
+    EXPECT_LT(total, 1536u * 1024);
     RecordProperty("total_bytes", static_cast<int>(total));
 }
 
@@ -71,7 +74,7 @@ TEST(GeneratedSounds, TheBuildWroteExactlyWhatTheGeneratorMakes) {
     for (const soundgen::ClipRecipe& recipe : soundgen::clipCatalogue()) {
         const std::vector<uint8_t> rendered = soundgen::renderClipBytes(recipe);
         EXPECT_EQ(rendered, soundgen::renderClipBytes(recipe)) << recipe.name << " differs between two renders";
-        EXPECT_EQ(rendered, readFile(kSounds / (recipe.name + ".wav")))
+        EXPECT_EQ(rendered, readFile(kSounds / soundgen::clipFileName(recipe)))
             << recipe.name << " differs from the built file";
     }
 }
