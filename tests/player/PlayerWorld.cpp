@@ -44,8 +44,8 @@ PlayerWorld::PlayerWorld(Vec3 spawn) : input_(std::make_shared<ScriptedInput>())
     sounds.addComponent<AudioSource>();
     auto& library = sounds.addComponent<ItemSoundsLibrary>();
     library.papersSounds.resize(2);
-    library.papersSounds[0].load("sounds/paper_rustle_1.wav");
-    library.papersSounds[1].load("sounds/paper_rustle_2.wav");
+    library.papersSounds[0].load("sounds/paper_rustle_1.ogg");
+    library.papersSounds[1].load("sounds/paper_rustle_2.ogg");
     const auto prefab = Assets::load<Prefab>("prefabs/player.json");
     player_ = Instantiate(*prefab, scene_, spawn, Quat{1.0f, 0.0f, 0.0f, 0.0f}).getComponent<testPlayer>();
     FrameHooks hooks;
