@@ -3,7 +3,9 @@
 #include "platform/data/ComponentRegistry.h"
 #include "player/InspectionCamera.h"
 #include "player/ItemSoundsLibrary.h"
+#include "player/KillerTrigger.h"
 #include "player/playerAudio.h"
+#include "player/playerLighter.h"
 #include "player/testPlayer.h"
 
 namespace deeper {
@@ -13,6 +15,8 @@ void registerPlayerComponents() {
     ComponentRegistry::registerType<testPlayer>("testPlayer");
     ComponentRegistry::registerType<playerAudio>("playerAudio");
     ComponentRegistry::registerType<ItemSoundsLibrary>("ItemSoundsLibrary");
+    ComponentRegistry::registerType<KillerTrigger>("KillerTrigger");
+    ComponentRegistry::registerType<playerLighter>("playerLighter");
 }
 
 } // namespace deeper

@@ -9,11 +9,15 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterBody.h"
+#include "objects/StandartDoorScr.h"
 #include "platform/math/standartMethods.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/CharacterBodyHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "player/playerAudio.h"
+#include "player/playerLighter.h"
 
 namespace deeper {
 
@@ -82,10 +86,27 @@ void testPlayer::update() {
     moveChar(mVect);
     look(in);
     bobCamera(pace, dt);
-    if (pcControl && Input::GetKeyDown(KeyCode::F)) {
-        if (Light* light = lighter.get()) light->setEnabled(!light->enabled());
-    }
+    if (pcControl && Input::GetKeyDown(KeyCode::F)) switchLighter();
     camera.setLocalPosition(camera.localPosition() + camOffset);
+}
+
+void testPlayer::onCharacterBodyHit(const CharacterBodyHit& hit) {
+    SceneObject& other = hit.collider->object();
+    if (other.tag != "door") return;
+    StandartDoorScr* door = other.getComponent<StandartDoorScr>();
+    if (!door) return;
+    mVect.y = 0.0f;
+    door->addImpuls(mVect, 1.0f);
+}
+
+void testPlayer::switchLighter() {
+    Light* light = lighter.get();
+    if (!light) return;
+    if (playerLighter* hand = light->getComponent<playerLighter>()) {
+        hand->Switch();
+    } else {
+        light->setEnabled(!light->enabled());
+    }
 }
 
 void testPlayer::moveChar(Vec3 destination) {

@@ -55,6 +55,8 @@ public:
     void visitFields(FieldVisitor& v) override;
     void awake() override;
     void update() override;
+    // Walking into a hinged door pushes it.
+    void onCharacterBodyHit(const CharacterBodyHit& hit) override;
 
     // Moves the character body by a displacement, sliding along what it meets.
     void moveChar(Vec3 destination);
@@ -145,7 +147,8 @@ private:
     void look(const Steering& in);
     void bobCamera(const Pace& pace, float dt);
     void holdMouse();
-    void showMessage(const std::string& text);
+    // The desktop key for the lighter, until the touch canvas brings its button.
+    void switchLighter();
     void reportDeath(const std::string& causeOfDeath);
     Sequence restartAfterDeath();
 

@@ -4,6 +4,8 @@
 #include "platform/core/Time.h"
 #include "player/ItemSoundsLibrary.h"
 #include "player/playerAudio.h"
+#include "player/playerLighter.h"
+#include "platform/render/Light.h"
 #include "player/testPlayer.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,41 @@ TEST(ItemSounds, PapersPlayForLibraryZeroOnlyAndAMissingLibraryIsSilent) {
     EXPECT_NO_THROW(world.player().IncreaseScore(5, true));
     EXPECT_EQ(testPlayer::scoreAdd, 5);
     testPlayer::scoreAdd = 0;
+}
+
+} // namespace
+} // namespace deeper
+
+namespace deeper {
+namespace {
+
+TEST(PlayerLighter, FLightsItWithAFlameAndASoundAndPutsItOut) {
+    PlayerWorld world;
+    world.settle();
+    testPlayer& p = world.player();
+    ASSERT_TRUE(p.lighter);
+    EXPECT_FALSE(p.lighter->enabled()) << "the player starts with the lighter out";
+    playerLighter& hand = *p.lighter->getComponent<playerLighter>();
+    const AudioSource& click = *p.lighter->getComponent<AudioSource>();
+    EXPECT_FALSE(hand.flame->activeSelf());
+
+    world.input().tap(world.frame(), KeyCode::F);
+    world.run(2);
+    EXPECT_TRUE(p.lighter->enabled());
+    EXPECT_TRUE(hand.flame->activeSelf()) << "a flame shows while it burns";
+    EXPECT_NE(clipOf(click).find("lighter_on"), std::string::npos);
+    EXPECT_TRUE(const_cast<AudioSource&>(click).isPlaying());
+
+    world.input().tap(world.frame(), KeyCode::F);
+    world.run(2);
+    EXPECT_FALSE(p.lighter->enabled());
+    EXPECT_FALSE(hand.flame->activeSelf());
+    EXPECT_NE(clipOf(click).find("lighter_off"), std::string::npos);
+
+    // Switched from elsewhere (the touch canvas's button), the flame follows.
+    p.lighter->setEnabled(true);
+    world.run(1);
+    EXPECT_TRUE(hand.flame->activeSelf());
 }
 
 } // namespace

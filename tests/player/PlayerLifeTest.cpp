@@ -3,6 +3,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/BoxCollider.h"
+#include "player/KillerTrigger.h"
 #include "player/testPlayer.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,39 @@ TEST(PlayerScore, SurvivesTheNextLevelAndIsClearedByDeathWhileThePendingGainStay
     EXPECT_EQ(testPlayer::score, 0);
     EXPECT_EQ(testPlayer::scoreAdd, 5) << "a gain pending at death is added in the next level";
     testPlayer::scoreAdd = 0;
+}
+
+} // namespace
+} // namespace deeper
+
+namespace deeper {
+namespace {
+
+TEST(KillingVolume, KillsThePlayerWhoWalksInAndLetsAnythingElsePass) {
+    PlayerWorld world;
+    world.settle();
+    SceneObject& pit = world.scene().create("Pit");
+    pit.transform().setPosition(world.position() + Vec3{0.0f, 0.0f, 2.0f});
+    pit.addComponent<BoxCollider>().setSize(Vec3{2.0f, 2.0f, 1.0f});
+    pit.getComponent<BoxCollider>()->setTrigger(true);
+    pit.addComponent<KillerTrigger>().killMessage = "Fell into the shaft";
+
+    // A monster-like body walks through first.
+    SceneObject& other = world.scene().create("Stalker(Clone)");
+    other.transform().setPosition(world.position() + Vec3{1.5f, 0.0f, 2.0f});
+    auto& body = other.addComponent<CharacterBody>();
+    for (int i = 0; i < 30; ++i) {
+        body.move(Vec3{-0.1f, 0.0f, 0.0f});
+        world.run(1);
+    }
+    EXPECT_TRUE(world.player().enabled());
+
+    LogCapture log;
+    world.input().keyDown(world.frame(), KeyCode::W);
+    world.run(120);
+    EXPECT_FALSE(world.player().enabled());
+    EXPECT_TRUE(log.contains("Fell into the shaft"));
+    EXPECT_EQ(log.count("Player died"), 1) << "one death";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "PlayerWorld.h"
 
+#include "objects/StandartDoorScr.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
 #include "player/testPlayer.h"
@@ -141,6 +144,51 @@ TEST(PlayerLooking, TheMouseTurnsTheBodyAndTiltsOnlyTheCamera) {
     EXPECT_GT(forward.x, 0.05f) << "moving the mouse right turns right";
     EXPECT_NEAR(forward.y, 0.0f, 1e-5f) << "the body stays upright";
     EXPECT_LT(p.cam->transform().forward().y, -0.05f) << "the camera looks down";
+}
+
+} // namespace
+} // namespace deeper
+
+namespace deeper {
+namespace {
+
+// A hinged door a metre in front of the player: a leaf with a collider, tagged as
+// the rooms' hinged doors are, or not.
+StandartDoorScr& doorAhead(PlayerWorld& world, const std::string& tag) {
+    SceneObject& hinge = world.scene().create("Hinged door");
+    hinge.tag = tag;
+    hinge.transform().setPosition(world.position() + Vec3{0.0f, 0.0f, 1.2f});
+    // The rooms' doors stand with the hinge's z axis up: the leaf's face looks along world z.
+    hinge.transform().setLocalEulerAngles(Vec3{-90.0f, 0.0f, 0.0f});
+    hinge.addComponent<BoxCollider>().setSize(Vec3{1.6f, 0.08f, 2.2f});
+    hinge.addComponent<AudioSource>().setPlayOnAwake(false);
+    auto& door = hinge.addComponent<StandartDoorScr>();
+    door.doorTransform = &world.scene().create("Leaf", &hinge);
+    door.MaxAngle = 100.0f;
+    door.doorOpenSpeed = 2000.0f;
+    for (const char* clip : {"sounds/door_auto_stop.wav", "sounds/elevator_button.wav"}) {
+        door.openStartSounds.emplace_back().load(clip);
+        door.openBangSounds.emplace_back().load(clip);
+    }
+    return door;
+}
+
+TEST(PlayerWalking, WalkingIntoAHingedDoorPushesItAndIntoAnythingElseOnlySlides) {
+    for (const bool tagged : {true, false}) {
+        PlayerWorld world;
+        world.settle();
+        StandartDoorScr& door = doorAhead(world, tagged ? "door" : "Untagged");
+        world.run(2);
+        ASSERT_TRUE(door.idle);
+        world.input().keyDown(world.frame(), KeyCode::W);
+        world.run(60);
+        if (tagged) {
+            EXPECT_GT(std::abs(door.angle), 1.0f) << "the door swings";
+        } else {
+            EXPECT_EQ(door.angle, 0.0f) << "only doors are pushed";
+            EXPECT_TRUE(door.idle);
+        }
+    }
 }
 
 } // namespace

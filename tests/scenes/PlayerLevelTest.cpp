@@ -1,0 +1,286 @@
+// The player in the level the game builds: walking through a door into the next
+// room, falling from a height, and what the player sees.
+#include "app/Registration.h"
+#include "level/AutomaticDoorScr.h"
+#include "level/mapGenerator.h"
+#include "lighting/LightDrawOptimizer.h"
+#include "lighting/LightScr.h"
+#include "navigation/WayPoints.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/data/Assets.h"
+#include "platform/data/SceneFile.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/math/Random.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderPipelineSettings.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/Window.h"
+#include "player/testPlayer.h"
+#include "settings/GlobalSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace deeper {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::filesystem::path outputFile(const std::string& name) {
+    const std::filesystem::path file = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "scenes" / name;
+    std::filesystem::create_directories(file.parent_path());
+    return file;
+}
+
+// The level scene as the game runs it, played through scripted input at a fixed
+// 1/60 s. With a window it can draw the frame the test asks for.
+class PlayedLevel {
+public:
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 540;
+
+    PlayedLevel(uint32_t seed, bool drawing) : input_(std::make_shared<ScriptedInput>()) {
+        static bool prepared = false;
+        if (!prepared) {
+            prepared = true;
+            Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
+            Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
+            registerAllTypes();
+        }
+        // Settings as a new player has them, whatever this machine stored.
+        const auto prefs = outputFile("player_level_prefs.txt");
+        std::filesystem::remove(prefs);
+        Prefs::setFile(prefs);
+        if (drawing) {
+            window_ = std::make_unique<Window>(WindowSettings{.title = "player view",
+                                                              .width = kWidth,
+                                                              .height = kHeight,
+                                                              .resizable = false,
+                                                              .highDpi = false,
+                                                              .vsync = false,
+                                                              .fullscreen = false,
+                                                              .hidden = true});
+            renderer_ = std::make_unique<GlRenderer>(*window_);
+            renderer_->setPipeline(Assets::load<RenderPipelineSettings>("settings/pipeline.json"));
+        }
+        Time::reset();
+        Input::reset();
+        Input::install(input_);
+        AudioEngine::start(AudioEngine::Options{false, {}});
+        mapGenerator::difficulty = 0;
+        testPlayer::score = 0;
+        testPlayer::scoreAdd = 0;
+        Random::initState(seed);
+        scene_ = loadSceneFile("scenes/level.json");
+        FrameHooks hooks;
+        hooks.pollInput = [] { Input::update(Time::deltaTime()); };
+        hooks.physicsStep = [this](float dt) { physics_.step(dt); };
+        hooks.render = [this] {
+            AudioEngine::update();
+            if (!drawNext_) return;
+            renderer_->beginFrame();
+            renderer_->render(*scene_);
+            renderer_->drawUi(UiDrawList{});
+        };
+        hooks.scene = [this] { return scene_.get(); };
+        loop_ = std::make_unique<FrameLoop>(hooks);
+        frame(); // the generator builds the level in its first update
+        gen = scene_->find("Map")->getComponent<mapGenerator>();
+        player = gen->player->getComponent<testPlayer>();
+    }
+
+    ~PlayedLevel() {
+        loop_.reset();
+        scene_.reset();
+        Scene::setActive(nullptr);
+        AudioEngine::shutdown();
+        Input::install(nullptr);
+        Input::reset();
+    }
+
+    PlayedLevel(const PlayedLevel&) = delete;
+    PlayedLevel& operator=(const PlayedLevel&) = delete;
+
+    void frame() {
+        loop_->runFrame(kFrame);
+        ++frame_;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // The next frame's input: events written now are read when it starts.
+    ScriptedInput& input() { return *input_; }
+    int64_t nextFrame() const { return frame_; }
+
+    Image shoot() {
+        drawNext_ = true;
+        frame();
+        drawNext_ = false;
+        Image picture = renderer_->readPixels();
+        renderer_->endFrame();
+        return picture;
+    }
+
+    // Turns the player toward a point with the mouse, as a person would: one
+    // frame's mouse motion of the right size.
+    void turnToward(Vec3 target) {
+        const Vec3 forward = player->transform().forward();
+        Vec3 way = target - player->transform().position();
+        way.y = 0.0f;
+        if (glm::length(way) < 1e-3f) return;
+        const float want = glm::degrees(std::atan2(way.x, way.z));
+        const float have = glm::degrees(std::atan2(forward.x, forward.z));
+        float turn = want - have;
+        while (turn > 180.0f) turn -= 360.0f;
+        while (turn < -180.0f) turn += 360.0f;
+        // yaw = pixels × 0.1 (the mouse axis) × XSense × dt
+        const float pixels = turn / (Input::kMouseAxisScale * GlobalSettings::XSense * kFrame);
+        if (std::abs(pixels) > 0.01f) input_->mouseMotion(frame_, Vec2{pixels, 0.0f});
+    }
+
+    // Walks forward (W held) along the points, turning toward each; returns the
+    // frames it took, or -1 when the player got stuck.
+    int walk(const std::vector<Vec3>& points, float reach = 0.35f) {
+        input_->keyDown(frame_, KeyCode::W);
+        int taken = 0;
+        for (const Vec3& p : points) {
+            for (int i = 0; i < 60 * 8; ++i, ++taken) {
+                Vec3 way = p - player->transform().position();
+                way.y = 0.0f;
+                if (glm::length(way) < reach) break;
+                turnToward(p);
+                frame();
+                if (i == 60 * 8 - 1) {
+                    input_->keyUp(frame_, KeyCode::W);
+                    return -1;
+                }
+            }
+        }
+        input_->keyUp(frame_, KeyCode::W);
+        return taken;
+    }
+
+    mapGenerator* gen = nullptr;
+    testPlayer* player = nullptr;
+
+private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    PhysicsWorld physics_;
+    std::shared_ptr<ScriptedInput> input_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<FrameLoop> loop_;
+    int64_t frame_ = 0;
+    bool drawNext_ = false;
+};
+
+// The way from where the player stands to door k of its room, through the room's
+// waypoints, then on to the nearest waypoint of the room behind it.
+std::vector<Vec3> wayThroughDoor(mapGenerator& gen, mapGenerator::cell& room, size_t k, Vec3 from) {
+    WayPoints& graph = *room.navigationPoints;
+    const auto& doorPoint = *graph.connectingPoints.at(k);
+    auto way = graph.gotWay(graph.getClosestPoint(from), doorPoint.id);
+    if (!way) return {};
+    const WayPoints* behind = graph.ConnectedPointsSystems.at(k).get();
+    if (!behind) return {};
+    // Two points on from the door point of the next room: well inside it.
+    const Vec3 roomMiddle = gen.transform().position() + gen.cellPosition(room);
+    Vec3 out = doorPoint.pos - roomMiddle;
+    out.y = 0.0f;
+    const Vec3 inside = doorPoint.pos + glm::normalize(out) * 3.5f;
+    const auto& next = *behind->points.at(static_cast<size_t>(behind->getClosestPoint(inside)));
+    way->push_back(next.pos);
+    return *way;
+}
+
+TEST(PlayerInTheLevel, WalksFromTheStartRoomThroughADoorIntoTheNextRoom) {
+    PlayedLevel level(4, false);
+    ASSERT_NE(level.player, nullptr) << "the level spawns the player";
+    mapGenerator& gen = *level.gen;
+    mapGenerator::cell& start = *gen.startCell;
+    ASSERT_FALSE(start.doors.empty());
+    level.frames(30); // the player settles on the floor
+    const Vec3 spawn = level.player->transform().position();
+    const std::vector<Vec3> way = wayThroughDoor(gen, start, 0, spawn);
+    ASSERT_GE(way.size(), 2u);
+    // The door in the doorway the way leads through.
+    AutomaticDoorScr* nearest = nullptr;
+    for (const Ref<AutomaticDoorScr>& d : start.doors) {
+        const float dist = glm::length(d->transform().position() - way[way.size() - 2]);
+        if (!nearest || dist < glm::length(nearest->transform().position() - way[way.size() - 2])) nearest = d.get();
+    }
+    ASSERT_NE(nearest, nullptr);
+    AutomaticDoorScr& door = *nearest;
+    ASSERT_FALSE(door.open);
+    const IVec2 target = gen.positionToCell(way.back());
+    const mapGenerator::cell* next = gen.cellAt(target.x, target.y);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, &start);
+    EXPECT_FALSE(next->connectedRoom->activeSelf()) << "the next room is hidden until its door opens";
+
+    // Up to the doorway first: the door opens and the next room shows.
+    const std::vector<Vec3> toDoor(way.begin(), way.end() - 1);
+    const int toDoorFrames = level.walk(toDoor);
+    ASSERT_GT(toDoorFrames, 0) << "the player got stuck on the way to the door";
+    level.frames(40);
+    EXPECT_TRUE(door.open) << "the door opened for the player";
+    EXPECT_TRUE(door.playerHere);
+    EXPECT_TRUE(next->connectedRoom->activeSelf()) << "the opening door shows the next room";
+    const int frames = toDoorFrames + level.walk({way.back()});
+    ASSERT_GT(frames, toDoorFrames) << "the player got stuck in the doorway";
+    EXPECT_TRUE(next->connectedRoom->activeSelf()) << "the next room is shown";
+    EXPECT_EQ(gen.positionToCell(level.player->transform().position()), target);
+    EXPECT_EQ(gen.posX, target.x) << "the generator follows the player";
+    EXPECT_EQ(gen.posY, target.y);
+    std::printf("walked through the door into (%d, %d) in %.1f s\n", target.x, target.y, frames * kFrame);
+}
+
+TEST(PlayerInTheLevel, FallingFromAHeightHurts) {
+    PlayedLevel level(4, false);
+    testPlayer& p = *level.player;
+    level.frames(30);
+    ASSERT_TRUE(p.chrContr->isGrounded());
+    EXPECT_EQ(p.fatigue, 0.0f);
+    // Lifted 1.4 m, as high as the room lets a person stand: a drop off a high shelf.
+    p.transform().setPosition(p.transform().position() + Vec3{0.0f, 1.4f, 0.0f});
+    float landingSpeed = 0.0f;
+    for (int i = 0; i < 60 * 5 && landingSpeed == 0.0f; ++i) {
+        const float speed = p.fallSpeed;
+        level.frame();
+        if (speed > 0.0f && p.fallSpeed == 0.0f) landingSpeed = speed;
+    }
+    ASSERT_GT(landingSpeed, p.fallAcceleration / 1.5f) << "a hard landing";
+    EXPECT_NEAR(p.fatigue, landingSpeed / p.fallAcceleration * p.maxFatigue / 4.0f, 0.02f);
+    ASSERT_TRUE(p.damageSound) << "the pain sound plays";
+    EXPECT_TRUE(p.damageSound->isPlaying());
+    EXPECT_TRUE(p.isActiveAndEnabled()) << "a drop like this hurts but does not kill";
+}
+
+TEST(PlayerInTheLevel, FallingOutOfTheLevelKills) {
+    PlayedLevel level(4, false);
+    testPlayer& p = *level.player;
+    level.frames(5);
+    p.transform().setPosition(Vec3{-500.0f, 0.0f, -500.0f}); // beyond the grid, over nothing
+    for (int i = 0; i < 60 * 12 && p.enabled(); ++i) level.frame();
+    EXPECT_FALSE(p.enabled()) << "the abyss below the level kills";
+    EXPECT_EQ(p.transform().position(), (Vec3{20.0f, 1000.0f, 20.0f}));
+}
+
+} // namespace
+} // namespace deeper
