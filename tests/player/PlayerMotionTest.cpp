@@ -166,7 +166,7 @@ StandartDoorScr& doorAhead(PlayerWorld& world, const std::string& tag) {
     door.doorTransform = &world.scene().create("Leaf", &hinge);
     door.MaxAngle = 100.0f;
     door.doorOpenSpeed = 2000.0f;
-    for (const char* clip : {"sounds/door_auto_stop.wav", "sounds/elevator_button.wav"}) {
+    for (const char* clip : {"sounds/door_auto_stop.ogg", "sounds/elevator_button.ogg"}) {
         door.openStartSounds.emplace_back().load(clip);
         door.openBangSounds.emplace_back().load(clip);
     }
