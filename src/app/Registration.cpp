@@ -3,6 +3,7 @@
 #include "level/LevelComponents.h"
 #include "lighting/LightingComponents.h"
 #include "lighting/postProcessingFeature.h"
+#include "menus/StoryNotesComponents.h"
 #include "navigation/NavigationTypes.h"
 #include "objects/ObjectComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -26,6 +27,7 @@ void registerAllTypes() {
     registerObjectComponents();
     registerPlayerComponents();
     registerSettingsComponents();
+    registerStoryNotesComponents();
 }
 
 } // namespace deeper
