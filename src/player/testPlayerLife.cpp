@@ -1,5 +1,6 @@
 // The player's score, the damage of hard landings, and death.
 #include "level/mapGenerator.h"
+#include "menus/StoryHintsMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -26,6 +27,7 @@ void testPlayer::IncreaseScore(int32_t count, bool byDocumet) {
     if (byDocumet) {
         ItemSoundsLibrary::PlayRandomSound(0);
         ++documents;
+        StoryHintsMenu::AddScore(count);
     }
     scoreAdd += count;
     scrAddTime = 0.0f;

@@ -1,5 +1,6 @@
 #include "PlayerWorld.h"
 
+#include "menus/StoryHintsMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterBody.h"
@@ -173,6 +174,18 @@ TEST(PlayerScore, SurvivesTheNextLevelAndIsClearedByDeathWhileThePendingGainStay
     nextLevel.player().Die("Killed by Stalker");
     EXPECT_EQ(testPlayer::score, 0);
     EXPECT_EQ(testPlayer::scoreAdd, 5) << "a gain pending at death is added in the next level";
+    testPlayer::scoreAdd = 0;
+}
+
+TEST(PlayerScore, OnlyDocumentsCountTowardsTheStoryNotes) {
+    PlayerWorld world;
+    world.settle();
+    StoryHintsMenu::obtainScore = 0;
+    world.player().IncreaseScore(5, true);
+    world.player().IncreaseScore(30, false);
+    world.player().IncreaseScore(2, true);
+    EXPECT_EQ(StoryHintsMenu::obtainScore, 7);
+    StoryHintsMenu::obtainScore = 0;
     testPlayer::scoreAdd = 0;
 }
 
