@@ -32,8 +32,9 @@ struct WorldBox {
 };
 
 WorldBox worldBox(const BoxCollider& collider);
-// The solid (non-trigger) box colliders under root, as world boxes.
-std::vector<WorldBox> solidBoxes(const SceneObject& root);
+// The solid (non-trigger) boxes under root as world boxes: every box collider
+// and every box of a merged shell (CompoundCollider). Objects in `skip` are left out.
+std::vector<WorldBox> solidBoxes(const SceneObject& root, const std::vector<const SceneObject*>& skip = {});
 
 // Renderer checks, kept apart from the physics headers.
 bool hasRenderer(const SceneObject& o);

@@ -13,6 +13,7 @@
 #include "navigation/WayPointsValidation.h"
 #include "platform/data/Assets.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CompoundCollider.h"
 #include "platform/render/Light.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,23 @@ TEST_F(RoomTemplates, EveryGeneratedTemplateIsListedInACatalogue) {
     EXPECT_EQ(files, listed.size());
 }
 
+// A room's standing shell is one collider whose boxes every copy shares, not a
+// collider per wall: copying a level's rooms stays cheap.
+TEST_F(RoomTemplates, EachShellStandsAsOneColliderSharedByItsCopies) {
+    for (const std::string& path : allTemplates()) {
+        SCOPED_TRACE(path);
+        const Transform* found = prefab(path)->root().transform().find("Shell");
+        ASSERT_NE(found, nullptr);
+        const SceneObject* shell = &found->object();
+        std::vector<CompoundCollider*> merged;
+        shell->getComponents<CompoundCollider>(merged);
+        ASSERT_EQ(merged.size(), 1u);
+        ASSERT_TRUE(merged[0]->boxes);
+        EXPECT_GE(merged[0]->boxes->boxes().size(), 6u) << "floor, ceiling and walls at least";
+        EXPECT_EQ(shell->getComponent<BoxCollider>(), nullptr) << "no loose box colliders beside it";
+    }
+}
+
 // Items must come to rest on a surface, not inside furniture, and monsters must be
 // able to walk every written link without running into the room's own things.
 TEST_F(RoomTemplates, ItemsLieOnFreeSurfacesAndWaypointLinksStayClear) {
@@ -113,15 +131,9 @@ TEST_F(RoomTemplates, ItemsLieOnFreeSurfacesAndWaypointLinksStayClear) {
         const SceneObject& root = prefab(path)->root();
         const std::vector<WorldBox> all = solidBoxes(root);
         // Closed gates stand across the gate rooms' routes by design.
-        std::vector<WorldBox> furniture;
-        {
-            std::set<const SceneObject*> gateObjects;
-            for (const GateScr* g : root.getComponentsInChildren<GateScr>(true)) gateObjects.insert(&g->object());
-            for (const BoxCollider* c : root.getComponentsInChildren<BoxCollider>(true)) {
-                if (c->isTrigger() || gateObjects.count(&c->object())) continue;
-                furniture.push_back(worldBox(*c));
-            }
-        }
+        std::vector<const SceneObject*> gateObjects;
+        for (const GateScr* g : root.getComponentsInChildren<GateScr>(true)) gateObjects.push_back(&g->object());
+        const std::vector<WorldBox> furniture = solidBoxes(root, gateObjects);
         for (const storageItemsGenerator* s : root.getComponentsInChildren<storageItemsGenerator>(true)) {
             ASSERT_EQ(s->spawnPoints.size(), s->spawnIds.size());
             for (size_t i = 0; i < s->spawnPoints.size(); ++i) {

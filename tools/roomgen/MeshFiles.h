@@ -7,8 +7,8 @@
 
 namespace roomgen {
 
-// Mesh files the generator writes, by path under the asset folder. Kit meshes
-// shared by many rooms are registered once.
+// Mesh and collider-box files the generator writes, by path under the asset
+// folder. Kit files shared by many rooms are registered once.
 class MeshFiles {
 public:
     void put(const std::string& path, Json mesh) { files_[path] = std::move(mesh); }

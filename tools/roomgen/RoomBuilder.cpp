@@ -82,8 +82,11 @@ Node RoomBuilder::build() {
         ordinaryGraph(elevatorSide_, !island_ && elevatorSide_ != 4);
     }
     model_.storages = furnisher_->records();
-    shell_.addComponents(root_.children[0], "meshes/rooms/" + biome_.folder + "/" + model_.name + ".json");
-    meshes_.put("meshes/rooms/" + biome_.folder + "/" + model_.name + ".json", shell_.meshJson());
+    const std::string shellMesh = "meshes/rooms/" + biome_.folder + "/" + model_.name + ".json";
+    const std::string shellBoxes = "colliders/rooms/" + biome_.folder + "/" + model_.name + ".json";
+    shell_.addMergedComponents(root_.children[0], shellMesh, shellBoxes);
+    meshes_.put(shellMesh, shell_.meshJson());
+    meshes_.put(shellBoxes, shell_.boxesJson());
     roomComponents();
     return root_;
 }
@@ -496,8 +499,12 @@ void RoomBuilder::elevatorRoom() {
     for (float x : {-0.66f, 0.66f}) shaft.box({x, 1.1f, 0.015f}, {0.12f, 2.2f, 0.03f}, hazard, false);
     shaft.box({0.0f, 2.5f, 0.02f}, {0.5f, 0.12f, 0.02f}, kCommon + "led_amber.json", false);
     const std::string shaftMesh = "meshes/kit/elevator_shaft.json";
-    if (!meshes_.has(shaftMesh)) meshes_.put(shaftMesh, shaft.meshJson());
-    shaft.addComponents(unit.child("Shaft"), shaftMesh);
+    const std::string shaftBoxes = "colliders/kit/elevator_shaft.json";
+    if (!meshes_.has(shaftMesh)) {
+        meshes_.put(shaftMesh, shaft.meshJson());
+        meshes_.put(shaftBoxes, shaft.boxesJson());
+    }
+    shaft.addMergedComponents(unit.child("Shaft"), shaftMesh, shaftBoxes);
 
     Node& car = unit.child("Car", {0.0f, 0.0f, -1.3f});
     Shell carShell;

@@ -50,6 +50,17 @@ void Shell::collider(V3 center, V3 size) { colliders_.push_back({center, size});
 
 Json Shell::meshJson() const { return Json{{"shape", "compound"}, {"parts", parts_}}; }
 
+void Shell::addMergedComponents(Node& node, const std::string& meshPath, const std::string& boxesPath) const {
+    node.add("MeshRenderer", Json{{"mesh", meshPath}, {"materials", materials_}});
+    if (!colliders_.empty()) node.add("CompoundCollider", Json{{"boxes", boxesPath}});
+}
+
+Json Shell::boxesJson() const {
+    Json boxes = Json::array();
+    for (const Box& b : colliders_) boxes.push_back(Json{{"center", toJson(b.center)}, {"size", toJson(b.size)}});
+    return Json{{"boxes", boxes}};
+}
+
 void Shell::addComponents(Node& node, const std::string& meshPath) const {
     node.add("MeshRenderer", Json{{"mesh", meshPath}, {"materials", materials_}});
     for (const Box& b : colliders_) node.add("BoxCollider", Json{{"center", toJson(b.center)}, {"size", toJson(b.size)}});

@@ -31,6 +31,12 @@ public:
     Json meshJson() const;
     // MeshRenderer and BoxCollider components for an object drawing this shell.
     void addComponents(Node& node, const std::string& meshPath) const;
+    // For a shell that stands still: the MeshRenderer and one CompoundCollider
+    // naming the solid boxes at `boxesPath`, so that every copy of the room
+    // shares them instead of carrying a collider per box.
+    void addMergedComponents(Node& node, const std::string& meshPath, const std::string& boxesPath) const;
+    // The solid boxes as the file a CompoundCollider names.
+    Json boxesJson() const;
     const std::vector<std::string>& materials() const { return materials_; }
     size_t colliderCount() const { return colliders_.size(); }
 

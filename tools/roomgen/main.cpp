@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     ok = writeJson(out, "prefabs/rooms/catalogue_gates.json", catalogue("GateRoomsLib", gates)) && ok;
     ok = writeJson(out, "prefabs/rooms/catalogue_elevators.json", catalogue("ElevatorsLib", elevators)) && ok;
     if (!ok) return 1;
-    std::printf("roomgen: %zu rooms, %zu gate rooms, %zu elevator rooms, %zu meshes, %zu fuse places\n", rooms.size(),
+    std::printf("roomgen: %zu rooms, %zu gate rooms, %zu elevator rooms, %zu mesh and collider files, %zu fuse places\n", rooms.size(),
                 gates.size(), elevators.size(), meshes.files().size(), fusePoints);
     return 0;
 }

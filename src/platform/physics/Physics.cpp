@@ -133,8 +133,9 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit> hits;
 };
 
-// Walks Bullet's broadphase along the ray, testing boxes and spheres exactly
-// here (they are nearly all the level) and every other shape through Bullet.
+// Walks Bullet's broadphase along the ray, testing boxes, spheres and compounds
+// of boxes exactly here (they are nearly all the level) and every other shape
+// through Bullet.
 class RayWalk final : public btBroadphaseRayCallback {
   public:
     explicit RayWalk(RayQuery& query) : query_(query) {
@@ -164,18 +165,56 @@ class RayWalk final : public btBroadphaseRayCallback {
                 report(*object, distance, normal);
             }
             break;
-        default:
-            if (!insideOf(*object, query_.ray.from)) {
-                const btTransform from(btQuaternion::getIdentity(), query_.ray.from);
-                const btTransform to(btQuaternion::getIdentity(), query_.ray.to);
-                btCollisionWorld::rayTestSingle(from, to, object, &shape, pose, query_);
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            if (!allBoxes(compound)) {
+                throughBullet(*object, shape, pose);
+            } else if (hitsBoxes(compound, pose, distance, normal)) {
+                report(*object, distance, normal);
             }
+            break;
+        }
+        default:
+            throughBullet(*object, shape, pose);
             break;
         }
         return true;
     }
 
   private:
+    void throughBullet(btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose) {
+        if (!insideOf(object, query_.ray.from)) {
+            const btTransform from(btQuaternion::getIdentity(), query_.ray.from);
+            const btTransform to(btQuaternion::getIdentity(), query_.ray.to);
+            btCollisionWorld::rayTestSingle(from, to, &object, &shape, pose, query_);
+        }
+    }
+
+    static bool allBoxes(const btCompoundShape& compound) {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        return true;
+    }
+
+    // A compound of boxes (a room shell): the nearest of its boxes, each tested
+    // exactly. The ray meets the compound once, at its first box.
+    bool hitsBoxes(const btCompoundShape& compound, const btTransform& pose, btScalar& distance,
+                   btVector3& normal) const {
+        bool hit = false;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound.getChildShape(i);
+            btScalar d = 0;
+            btVector3 n;
+            if (hitsBox(*static_cast<const btBoxShape*>(child), pose * compound.getChildTransform(i), d, n) &&
+                (!hit || d < distance)) {
+                hit = true;
+                distance = d;
+                normal = n;
+            }
+        }
+        return hit;
+    }
+
     // Slabs in the box's own frame; a ray from inside enters behind its start.
     bool hitsBox(const btBoxShape& box, const btTransform& pose, btScalar& distance, btVector3& normal) const {
         const btVector3 half = box.getHalfExtentsWithMargin();

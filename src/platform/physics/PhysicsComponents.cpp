@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/CompoundCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -16,6 +17,7 @@ void registerPhysicsComponents() {
     ComponentRegistry::registerType<SphereCollider>("SphereCollider");
     ComponentRegistry::registerType<CapsuleCollider>("CapsuleCollider");
     ComponentRegistry::registerType<MeshCollider>("MeshCollider");
+    ComponentRegistry::registerType<CompoundCollider>("CompoundCollider");
     ComponentRegistry::registerType<CharacterBody>("CharacterBody");
     ComponentRegistry::registerType<PhysicsBody>("PhysicsBody");
     Layers::useForDataFiles();
