@@ -5,6 +5,8 @@
 #include "app/HeadlessReport.h"
 #include "app/Registration.h"
 #include "level/LevelMapPrinter.h"
+#include "platform/ads/Advertisement.h"
+#include "platform/ads/TestAdsClient.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
@@ -24,6 +26,7 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawer.h"
 
@@ -95,10 +98,13 @@ bool App::openWindow() {
 }
 
 void App::startHost() {
-    if (!renderer_) {
-        renderer_ = std::make_unique<NullRenderer>();
-        Input::install(std::make_shared<ScriptedInput>());
+    if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
+    if (!sdlInput_ || options_.headless) {
+        Input::install(options_.inputScript.empty() ? std::make_shared<ScriptedInput>()
+                                                    : ScriptedInput::fromFile(options_.inputScript));
     }
+    // The desktop has no advertising service: the local client shows test panels.
+    Advertisement::install(std::make_shared<TestAdsClient>());
     // The settings behaviour and the renderer share one pipeline asset, so that the
     // menus' render scale and anti-aliasing reach the frames.
     try {
@@ -130,15 +136,21 @@ void App::renderFrame() {
         renderer_->render(*scene);
         ui::UiDrawer::draw(*scene, ui);
     }
+    if (Scene* advertisement = Advertisement::overlay()) ui::UiDrawer::draw(*advertisement, ui);
     renderer_->drawUi(ui);
 }
 
 namespace {
 
-FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, bool fly, std::function<void()> render) {
+FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, const Renderer& renderer, bool fly,
+                     std::function<void()> render) {
     FrameHooks hooks;
-    hooks.pollInput = [&events] {
+    hooks.pollInput = [&events, &renderer] {
         Input::update(Time::deltaTime());
+        // The interface lays out for the screen it is drawn on, pointers included.
+        ui::Canvas::setScreenSize(Vec2(renderer.size()));
+        // An advertisement on screen takes the pointers; the game under it gets none.
+        if (Advertisement::frame(Time::deltaTime())) return;
         if (Scene* scene = SceneManager::activeScene()) events.processInput(*scene, Input::state());
     };
     hooks.physicsStep = [&physics](float dt) { physics.step(dt); };
@@ -161,7 +173,7 @@ FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, bool fly, s
 } // namespace
 
 int App::runWindowed() {
-    FrameLoop loop(makeHooks(*physics_, *events_, options_.fly, [this] { renderFrame(); }));
+    FrameLoop loop(makeHooks(*physics_, *events_, *renderer_, options_.fly, [this] { renderFrame(); }));
     auto last = std::chrono::steady_clock::now();
     int frame = 0;
     while (!SceneManager::quitRequested() && !sdlInput_->quitRequested()) {
@@ -182,7 +194,7 @@ int App::runWindowed() {
 }
 
 int App::runHeadless() {
-    FrameLoop loop(makeHooks(*physics_, *events_, options_.fly, [this] { renderFrame(); }));
+    FrameLoop loop(makeHooks(*physics_, *events_, *renderer_, options_.fly, [this] { renderFrame(); }));
     const int frames = options_.frames > 0 ? options_.frames : 600;
     for (int i = 0; i < frames && !SceneManager::quitRequested(); ++i) {
         loop.runFrame(1.0f / 60.0f);
@@ -199,6 +211,7 @@ void App::shutdown() {
     physics_.reset();
     renderer_.reset();
     Input::install(nullptr);
+    Advertisement::install(nullptr);
     sdlInput_.reset();
     window_.reset();
 }

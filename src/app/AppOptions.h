@@ -11,7 +11,7 @@ struct AppOptions {
     bool headless = false;
     int frames = -1;             // headless: frames to run (-1: the demo's own length)
     std::optional<uint32_t> seed; // without it the clock seeds the random source
-    int scene = 2; // the level, until the menus exist
+    int scene = 0; // the main menu
     int level = 0;
     std::string prefsFile;
     std::string dataDir = "data";
@@ -21,6 +21,7 @@ struct AppOptions {
     bool debugDraw = false;
     bool fullscreen = false;
     bool fly = false; // the free-flying inspection camera instead of the player
+    std::string inputScript; // headless: scripted input replayed by frame
 };
 
 } // namespace deeper

@@ -3,6 +3,7 @@
 #include "level/LevelComponents.h"
 #include "lighting/LightingComponents.h"
 #include "lighting/postProcessingFeature.h"
+#include "menus/MenuComponents.h"
 #include "menus/StoryNotesComponents.h"
 #include "navigation/NavigationTypes.h"
 #include "objects/ObjectComponents.h"
@@ -27,6 +28,7 @@ void registerAllTypes() {
     registerObjectComponents();
     registerPlayerComponents();
     registerSettingsComponents();
+    registerMenuComponents();
     registerStoryNotesComponents();
 }
 

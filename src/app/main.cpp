@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--debug-draw", options.debugDraw, "Draw debug lines (colliders, rays, routes)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--fly", options.fly, "Fly a free camera through the level instead of playing");
+    cli.add_option("--input", options.inputScript, "Headless: replay scripted input from this file")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
     return deeper::App(std::move(options)).run();
 }

@@ -1,0 +1,22 @@
+#include "menus/MenuComponents.h"
+
+#include "menus/ADScore.h"
+#include "menus/InGameMunu.h"
+#include "menus/MainSettings.h"
+#include "menus/SceneLoader.h"
+#include "menus/firsTimeMenu.h"
+#include "menus/mainMenu.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace deeper {
+
+void registerMenuComponents() {
+    ComponentRegistry::registerType<SceneLoader>("SceneLoader");
+    ComponentRegistry::registerType<mainMenu>("mainMenu");
+    ComponentRegistry::registerType<InGameMunu>("InGameMunu");
+    ComponentRegistry::registerType<firsTimeMenu>("firsTimeMenu");
+    ComponentRegistry::registerType<MainSettings>("MainSettings");
+    ComponentRegistry::registerType<ADScore>("ADScore");
+}
+
+} // namespace deeper
