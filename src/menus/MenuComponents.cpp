@@ -4,6 +4,7 @@
 #include "menus/InGameMunu.h"
 #include "menus/MainSettings.h"
 #include "menus/SceneLoader.h"
+#include "menus/deadMenu.h"
 #include "menus/firsTimeMenu.h"
 #include "menus/mainMenu.h"
 #include "platform/data/ComponentRegistry.h"
@@ -17,6 +18,7 @@ void registerMenuComponents() {
     ComponentRegistry::registerType<firsTimeMenu>("firsTimeMenu");
     ComponentRegistry::registerType<MainSettings>("MainSettings");
     ComponentRegistry::registerType<ADScore>("ADScore");
+    ComponentRegistry::registerType<deadMenu>("deadMenu");
 }
 
 } // namespace deeper

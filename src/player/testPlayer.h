@@ -150,7 +150,6 @@ private:
     // The desktop key for the lighter, until the touch canvas brings its button.
     void switchLighter();
     void reportDeath(const std::string& causeOfDeath);
-    Sequence restartAfterDeath();
 
     Transform& camTransform() const;
 

@@ -1,12 +1,12 @@
 // The player's score, the damage of hard landings, and death.
 #include "level/mapGenerator.h"
+#include "menus/deadMenu.h"
 #include "menus/StoryHintsMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterBody.h"
-#include "platform/scenes/SceneManager.h"
 #include "player/ItemSoundsLibrary.h"
 #include "player/testPlayer.h"
 
@@ -18,8 +18,6 @@ namespace deeper {
 namespace {
 constexpr float kScoreDelay = 1.5f;       // seconds after the last gain before it is added
 constexpr float kMaxDamageTime = 10.0f;   // longest fade of the pain sound
-constexpr float kRestartDelay = 4.0f;     // seconds from death to the new level
-constexpr int32_t kLevelScene = 2;
 const Vec3 kParkedAt{20.0f, 1000.0f, 20.0f}; // far outside any level
 } // namespace
 
@@ -74,6 +72,7 @@ void testPlayer::Die(const std::string& causeOfDeath) {
     if (CharacterBody* body = chrContr.get()) body->setEnabled(false);
     transform().setPosition(kParkedAt);
     reportDeath(causeOfDeath);
+    deadMenu::InitiateDeath(score, documents, playTime, causeOfDeath);
     score = 0;
     stopAllSequences();
     leftHandItemOff = true;
@@ -83,8 +82,6 @@ void testPlayer::Die(const std::string& causeOfDeath) {
         scene().destroy(*pain);
     }
     setEnabled(false);
-    // Until the death screen exists the level starts again by itself.
-    startSequence("restartAfterDeath", restartAfterDeath());
 }
 
 void testPlayer::reportDeath(const std::string& causeOfDeath) {
@@ -92,12 +89,6 @@ void testPlayer::reportDeath(const std::string& causeOfDeath) {
     std::snprintf(line, sizeof line, "Player died: %s (score %d, documents %d, %.1f s played)", causeOfDeath.c_str(),
                   static_cast<int>(score), static_cast<int>(documents), static_cast<double>(playTime));
     Log::info(line);
-}
-
-Sequence testPlayer::restartAfterDeath() {
-    co_await wait::seconds(kRestartDelay);
-    mapGenerator::difficulty = 0; // a new run starts on the first level
-    SceneManager::LoadScene(kLevelScene);
 }
 
 } // namespace deeper
