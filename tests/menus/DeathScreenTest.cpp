@@ -9,6 +9,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "player/testPlayer.h"
 #include "settings/LanguageData.h"
 
@@ -114,9 +115,17 @@ TEST_F(DeathScreen, PlayAgainShowsTheTestAdvertisementOverTheLoadingScreenAndKee
     EXPECT_TRUE(log.contains("test advertisement shown: Interstitial_Android"));
     ASSERT_TRUE(runUntilScene(1, 10)) << "the scene loads behind the advertisement";
     EXPECT_TRUE(ads->showing());
-    frames(200);
-    ads->close();
+    tapAt(Vec2(640, 360));
+    EXPECT_TRUE(ads->showing()) << "the advertisement takes the taps, the loading screen under it none";
+    EXPECT_EQ(SceneManager::activeSceneNumber(), 1);
+    frames(200); // the close button comes after the countdown
+    SceneObject* close = ads->overlay()->find("Test advertisement/Frame/Close");
+    ASSERT_NE(close, nullptr);
+    tapAt(ui::RectTransform::screenRectOf(*close).center());
     EXPECT_FALSE(ads->showing());
+    EXPECT_TRUE(log.contains("test advertisement closed: Interstitial_Android"));
+    tapAt(Vec2(640, 360));
+    EXPECT_TRUE(runUntilScene(2, 10)) << "with the advertisement gone the loading screen takes the tap";
     EXPECT_EQ(mapGenerator::difficulty, 3) << "a new level at the depth of the death";
     EXPECT_EQ(SceneLoader::CurrentSceneId, 2);
 }

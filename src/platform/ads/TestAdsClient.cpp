@@ -77,7 +77,7 @@ void TestAdsClient::show(const std::string& placementId, std::weak_ptr<AdsShowLi
     shownFor_ = 0.0f;
     placement_ = placementId;
     showListener_ = listener;
-    scene_->find("Test advertisement")->setActive(true);
+    root_->setActive(true);
     refreshCountdown();
     Log::info("test advertisement shown: " + placementId);
     post([listener, placementId] {
@@ -88,7 +88,7 @@ void TestAdsClient::show(const std::string& placementId, std::weak_ptr<AdsShowLi
 void TestAdsClient::close() {
     if (!showing_ || shownFor_ < closeDelay) return;
     showing_ = false;
-    scene_->find("Test advertisement")->setActive(false);
+    root_->setActive(false);
     Log::info("test advertisement closed: " + placement_);
     post([listener = showListener_, placement = placement_] {
         if (auto l = listener.lock()) l->OnShowComplete(placement, true);
@@ -138,6 +138,7 @@ void TestAdsClient::buildPanel() {
     events_ = std::make_unique<ui::EventSystem>();
     Scene& scene = *scene_;
     SceneObject& root = scene.create("Test advertisement");
+    root_ = &root;
     root.setActive(false);
     placeIn(root, Vec2(0.0f), Vec2(1.0f), Vec2(0.0f), Vec2(0.0f));
     auto& canvas = root.addComponent<ui::Canvas>();

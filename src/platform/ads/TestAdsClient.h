@@ -10,6 +10,7 @@
 namespace deeper {
 
 class Scene;
+class SceneObject;
 namespace ui {
 class EventSystem;
 class Label;
@@ -54,6 +55,7 @@ private:
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<ui::EventSystem> events_;
+    SceneObject* root_ = nullptr; // the panel, owned by scene_
     ui::Label* countdown_ = nullptr;
     ui::Button* closeButton_ = nullptr;
     std::vector<std::function<void()>> pending_;

@@ -114,6 +114,8 @@ void switchTo(Job& job) {
     s.currentNumber = job.op->sceneNumber();
     Scene::setActive(s.current.get());
     job.op->finish();
+    // One line per change, so a run's log tells which scenes it went through.
+    Log::info(describe(job) + " is active");
 }
 
 // One frame's worth of work on a load; true when it has ended (switched or failed).
