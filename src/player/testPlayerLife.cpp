@@ -1,7 +1,7 @@
 // The player's score, the damage of hard landings, and death.
 #include "level/mapGenerator.h"
-#include "menus/deadMenu.h"
 #include "menus/StoryHintsMenu.h"
+#include "menus/deadMenu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
