@@ -171,16 +171,15 @@ void Picture::tint(Rgb t, float amount) {
     }
 }
 
-bool Picture::writePng(const std::string& path) const {
-    std::vector<unsigned char> bytes(static_cast<size_t>(width_ * height_ * 4));
+bool Picture::writeJpeg(const std::string& path) const {
+    std::vector<unsigned char> bytes(static_cast<size_t>(width_ * height_ * 3));
     for (size_t i = 0; i < pixels_.size(); ++i) {
         const auto to8 = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        bytes[i * 4 + 0] = to8(pixels_[i].r);
-        bytes[i * 4 + 1] = to8(pixels_[i].g);
-        bytes[i * 4 + 2] = to8(pixels_[i].b);
-        bytes[i * 4 + 3] = 255;
+        bytes[i * 3 + 0] = to8(pixels_[i].r);
+        bytes[i * 3 + 1] = to8(pixels_[i].g);
+        bytes[i * 3 + 2] = to8(pixels_[i].b);
     }
-    return stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
+    return stbi_write_jpg(path.c_str(), width_, height_, 3, bytes.data(), kJpegQuality) != 0;
 }
 
 float hash01(uint32_t seed, int x, int y) {

@@ -44,8 +44,10 @@ public:
     void vignette(float strength);
     void tint(Rgb t, float amount);
 
-    // Writes an 8-bit RGBA PNG.
-    bool writePng(const std::string& path) const;
+    // Writes a JPEG: the grain that makes these look like photographs makes a
+    // PNG of each a quarter of a megabyte, a tenth of that as a JPEG.
+    bool writeJpeg(const std::string& path) const;
+    static constexpr int kJpegQuality = 88;
 
 private:
     std::vector<Rgb> pixels_;

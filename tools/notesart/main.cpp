@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
     for (const notesart::NotePicture& picture : notesart::allPictures()) {
         notesart::Picture canvas(notesart::kWidth, notesart::kHeight, picture.ground);
         picture.paint(canvas);
-        const std::filesystem::path file = out / (picture.name + ".png");
-        if (!canvas.writePng(file.string())) {
+        const std::filesystem::path file = out / (picture.name + ".jpg");
+        // A picture that changed form leaves no stale copy of the old one to ship.
+        std::filesystem::remove(out / (picture.name + ".png"), error);
+        if (!canvas.writeJpeg(file.string())) {
             std::fprintf(stderr, "notesart: cannot write %s\n", file.string().c_str());
             return 1;
         }
