@@ -88,6 +88,7 @@ std::string runGame(const fs::path& folder, const fs::path& data) {
 
 TEST(EndToEnd, AFirstRunThroughTheMenusIntoALevelToDeathAndBackToTheMainMenu) {
     const fs::path folder = fs::path(DEEPER_TEST_OUTPUT_DIR) / "app" / "end_to_end";
+    fs::remove_all(folder); // a first run: no preferences yet
     const fs::path data = dataWithAFloodedFloor(folder / "data");
     const std::string output = runGame(folder, data);
 
