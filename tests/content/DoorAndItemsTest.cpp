@@ -92,7 +92,7 @@ TEST_F(DoorAndItems, EveryItemAStorageOrGateCanPlaceIsALooseItemThatRestsOnItsPo
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const SceneObject& item = prefab(path)->root();
-        EXPECT_EQ(item.tag, "throwable");
+        EXPECT_TRUE(item.tag == "throwable" || item.tag == "activeItem") << item.tag; // loose items or tools
         const auto* t = item.getComponent<throwable>();
         ASSERT_NE(t, nullptr);
         EXPECT_FALSE(t->fallSounds.empty());

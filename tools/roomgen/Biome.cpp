@@ -44,7 +44,8 @@ std::vector<Biome> makeBiomes() {
     offices.cornerPieces = {Piece::FilingCabinet, Piece::WaterCooler, Piece::Crates};
     offices.islands = {Piece::Desk};
     offices.items = {"prefabs/items/binder.json", "prefabs/items/mug.json", "prefabs/items/cardboard_box.json",
-                     "prefabs/items/can.json", "prefabs/items/document_memo.json", "prefabs/items/document_report.json"};
+                     "prefabs/items/can.json", "prefabs/items/document_memo.json", "prefabs/items/document_report.json",
+                     "prefabs/items/minimap.json"};
     list.push_back(offices);
 
     Biome labs;
@@ -64,7 +65,8 @@ std::vector<Biome> makeBiomes() {
     labs.cornerPieces = {Piece::FilingCabinet, Piece::Barrels, Piece::UprightFreezer};
     labs.islands = {Piece::LabBench};
     labs.items = {"prefabs/items/flask.json", "prefabs/items/jar.json", "prefabs/items/bottle.json",
-                  "prefabs/items/binder.json", "prefabs/items/document_report.json", "prefabs/items/document_file.json"};
+                  "prefabs/items/binder.json", "prefabs/items/document_report.json", "prefabs/items/document_file.json",
+                  "prefabs/items/detector.json", "prefabs/items/light_meter.json"};
     list.push_back(labs);
 
     Biome storage;
@@ -107,7 +109,8 @@ std::vector<Biome> makeBiomes() {
     maintenance.islands = {Piece::Machinery};
     maintenance.ceilingPipes = true;
     maintenance.items = {"prefabs/items/toolbox.json", "prefabs/items/canister.json", "prefabs/items/can.json",
-                         "prefabs/items/wrench.json", "prefabs/items/document_memo.json"};
+                         "prefabs/items/wrench.json", "prefabs/items/document_memo.json",
+                         "prefabs/items/door_activator.json"};
     list.push_back(maintenance);
 
     Biome cold;

@@ -5,6 +5,7 @@
 #include "DoorKit.h"
 #include "MeshFiles.h"
 #include "RoomBuilder.h"
+#include "ToolKit.h"
 #include "Validation.h"
 
 #include <cstdio>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     roomgen::MeshFiles meshes;
     roomgen::addDoorMeshes(meshes);
+    roomgen::addToolMeshes(meshes);
     std::vector<Built> rooms;
     std::vector<Built> gates;
     std::vector<Built> elevators;
