@@ -6,6 +6,7 @@
 #include "objects/TimeWarpDegreeDetector.h"
 #include "objects/lightingCalculator.h"
 #include "objects/throwable.h"
+#include "objects/useButton.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace deeper {
@@ -17,6 +18,7 @@ void registerObjectComponents() {
     ComponentRegistry::registerType<MiniMap>("MiniMap");
     ComponentRegistry::registerType<TimeWarpDegreeDetector>("TimeWarpDegreeDetector");
     ComponentRegistry::registerType<lightingCalculator>("lightingCalculator");
+    ComponentRegistry::registerType<useButton>("useButton");
 }
 
 } // namespace deeper

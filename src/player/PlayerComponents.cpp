@@ -4,6 +4,7 @@
 #include "player/InspectionCamera.h"
 #include "player/ItemSoundsLibrary.h"
 #include "player/KillerTrigger.h"
+#include "player/itemInHandHider.h"
 #include "player/playerAudio.h"
 #include "player/playerLighter.h"
 #include "player/testPlayer.h"
@@ -17,6 +18,7 @@ void registerPlayerComponents() {
     ComponentRegistry::registerType<ItemSoundsLibrary>("ItemSoundsLibrary");
     ComponentRegistry::registerType<KillerTrigger>("KillerTrigger");
     ComponentRegistry::registerType<playerLighter>("playerLighter");
+    ComponentRegistry::registerType<itemInHandHider>("itemInHandHider");
 }
 
 } // namespace deeper

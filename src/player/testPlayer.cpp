@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/ui/OnScreenJoystick.h"
+#include "player/itemInHandHider.h"
 #include "player/playerAudio.h"
 #include "player/playerLighter.h"
 
@@ -31,6 +32,7 @@ void testPlayer::visitFields(FieldVisitor& v) {
     field(v, "maxStamina", maxStamina);
     field(v, "maxFatigue", maxFatigue);
     field(v, "itemInHand", itemInHand);
+    field(v, "itemHiderScr", itemHiderScr);
     field(v, "mapHideAnimSpeed", mapHideAnimSpeed);
     field(v, "pcControl", pcControl);
     field(v, "cam", cam);
@@ -59,13 +61,14 @@ void testPlayer::awake() {
     if (CharacterBody* body = chrContr.get()) body->setEnabled(true);
     camIdle = camTransform().localPosition();
     mapGen = mapGenerator::generator;
+    setUpItems();
 }
 
 Transform& testPlayer::camTransform() const { return cam->transform(); }
 
 void testPlayer::update() {
     const float dt = Time::deltaTime();
-    if (updateItemFunc) updateItemFunc();
+    itemCallback();
     transferPendingScore(dt);
     playTime += dt;
 
@@ -86,14 +89,17 @@ void testPlayer::update() {
     moveChar(mVect);
     look(in);
     bobCamera(pace, dt);
+    heldItemStep();
     if (pcControl && Input::GetKeyDown(KeyCode::F)) switchLighter();
     camera.setLocalPosition(camera.localPosition() + camOffset);
+    useTargetSearch();
 }
 
 void testPlayer::onCharacterBodyHit(const CharacterBodyHit& hit) {
     SceneObject& other = hit.collider->object();
     if (other.tag != "door") return;
-    StandartDoorScr* door = other.getComponent<StandartDoorScr>();
+    // The leaf's collider may sit below the door's hinge object.
+    StandartDoorScr* door = other.getComponentInParent<StandartDoorScr>();
     if (!door) return;
     mVect.y = 0.0f;
     door->addImpuls(mVect, 1.0f);

@@ -67,6 +67,39 @@ public:
     Sequence damaged(float power);
     void Die(const std::string& causeOfDeath);
 
+    // The inventory (testPlayerInventory.cpp). TakeItem does not check the room
+    // left: callers test isInventoryHaveEmptySpace first.
+    void TakeItem(throwable& item);
+    void ChooseItem(int32_t itemID);
+    void ChangeItemToLeft();
+    void ChangeItemToRight();
+    void ActivateItem();
+    // The hide button's short press; true when the item is now put away.
+    bool DeactivateItem();
+    // Takes an item out (-1: the selected one); only called with one stored.
+    throwable* RemoveItemFromInventory(int32_t itemNum);
+    bool checkItemByName(const std::string& name, int32_t& id) const;
+    bool isInventoryHaveEmptySpace() const;
+    // Brings the inventory buttons' state up to date with the inventory.
+    void buttonsAnalises();
+
+    // The held item display (testPlayerHeldItem.cpp).
+    void hideItem();
+    void hideItemInHand(bool enable);
+    Sequence hideMapAnim();
+    Sequence unhideMapAnim();
+    void mapHideFunc();
+
+    // Which inventory buttons the touch canvas shows, and the activate
+    // button's colour; buttonsAnalises and the item callback keep it.
+    struct InventoryButtons {
+        bool change = false;   // previous / next item
+        bool hide = false;     // put away / throw the selected item
+        bool activate = false; // activate the selected item, or store the one in the hand
+        bool activateRed = false; // the selected item cannot act now
+    };
+    InventoryButtons inventoryButtons;
+
     // The run's score; survives the move to the next level, cleared by death.
     static inline int32_t score = 0;
     // Gained but not yet added to score: shown as pending, added 1.5 s after the last gain.
@@ -152,6 +185,19 @@ private:
     void reportDeath(const std::string& causeOfDeath);
 
     Transform& camTransform() const;
+
+    // The creation steps of the items and the use button, after the rest.
+    void setUpItems();
+    // Step 1 of the update: the selected item's callback.
+    void itemCallback();
+    // Steps 15 and 16: key M, and the held item raised while looking down.
+    void heldItemStep();
+    // One pose step of the holder: raised by c (0..1), sunk back by q.
+    void poseHolder(float c, float q, float dt);
+    // The last step: what the player looks at, for the use button.
+    void useTargetSearch();
+    // Shows or hides one of the canvas's scene objects by name, if it has it.
+    void showCanvasButton(const char* name, bool shown);
 
     bool mouseFreed_ = false; // Esc let the mouse go; a click takes it again
 };
