@@ -4,12 +4,20 @@
 #include "platform/prefs/Prefs.h"
 #include "settings/PrefsKeys.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace deeper {
 namespace {
 
 RenderPipelineSettings& activePipeline() {
     if (!GlobalSettings::pipeline) throw MissingReferenceError("GlobalSettings.pipeline is not set");
     return *GlobalSettings::pipeline;
+}
+
+// A damaged or hand-edited store must not turn the picture black or white.
+float saneBrightness(float value) {
+    return std::isfinite(value) ? std::clamp(value, GlobalSettings::minBrightness, GlobalSettings::maxBrightness) : 1.0f;
 }
 
 } // namespace
@@ -23,6 +31,8 @@ void GlobalSettings::awake() {
     renderQuality = Prefs::GetFloat(prefsKeys::renderQuality, 0.5f);
     activePipeline().setRenderScale(renderQuality);
     changeSmoothingParameters(Prefs::GetInt(prefsKeys::MSAA, 2));
+    brightness = saneBrightness(Prefs::GetFloat(prefsKeys::brightness, 1.0f));
+    activePipeline().playerBrightness = brightness;
 }
 
 void GlobalSettings::onApplicationQuit() { Save(); }
@@ -44,6 +54,12 @@ void GlobalSettings::changeSmoothingParameters(int32_t smooth) {
     MSAA = smooth;
     if (const int samples = sampleCountFor(smooth); samples >= 0) activePipeline().setMsaaSampleCount(samples);
     Prefs::SetInt(prefsKeys::MSAA, MSAA);
+}
+
+void GlobalSettings::changeBrightness(float value) {
+    brightness = saneBrightness(value);
+    activePipeline().playerBrightness = brightness;
+    Prefs::SetFloat(prefsKeys::brightness, brightness);
 }
 
 void GlobalSettings::Save() {

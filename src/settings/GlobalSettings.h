@@ -31,6 +31,9 @@ public:
     static void Save();
     // The pipeline's sample count for an anti-aliasing choice, or -1 for none.
     static int sampleCountFor(int32_t choice);
+    // Sets the picture's brightness (kept within minBrightness..maxBrightness),
+    // gives it to the final pass and stores it at once.
+    static void changeBrightness(float value);
 
     AssetRef<RenderPipelineSettings> pipelineCc; // the pipeline settings the game controls
 
@@ -41,6 +44,11 @@ public:
     static inline float maxYSense = 250.0f;
     static inline int32_t MSAA = 0;           // anti-aliasing choice
     static inline float renderQuality = 0.0f; // fraction of the screen resolution the 3D view is drawn at
+    // The player's brightness on top of the look's own: 1 as designed, more for a
+    // bright room or a dim phone screen.
+    static inline float brightness = 1.0f;
+    static constexpr float minBrightness = 0.6f;
+    static constexpr float maxBrightness = 1.8f;
 };
 
 } // namespace deeper

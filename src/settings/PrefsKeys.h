@@ -12,5 +12,6 @@ inline constexpr const char* choosenLanguageId = "choosenLanguageId"; // integer
 inline constexpr const char* firstTime = "firstTime";                 // integer, -1 until the setup is finished
 inline constexpr const char* hintNum = "hintNum";                     // integer, 0: story notes unlocked
 inline constexpr const char* hintsScore = "hintsScore";               // integer, written only
+inline constexpr const char* brightness = "brightness";               // float, 1: the picture's brightness
 
 } // namespace deeper::prefsKeys

@@ -284,3 +284,97 @@ TEST(PlayerInTheLevel, FallingOutOfTheLevelKills) {
 
 } // namespace
 } // namespace deeper
+
+namespace deeper {
+namespace {
+
+struct Brightness {
+    float mean = 0.0f;       // of 255
+    float nearlyBlack = 0.0f; // share of pixels darker than 16 of 255
+};
+
+Brightness brightnessOf(const Image& image) {
+    double sum = 0.0;
+    int black = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Color c = image.pixel(x, y);
+            const float luma = (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) * 255.0f;
+            sum += luma;
+            black += luma < 16.0f;
+        }
+    }
+    const double pixels = static_cast<double>(image.width) * image.height;
+    return {static_cast<float>(sum / pixels), static_cast<float>(black / pixels)};
+}
+
+// What a new player sees first: the view at spawn of ten levels, lighter out.
+TEST(PlayerView, TheFirstViewOfALevelIsLitEnoughToSeeWhereToGo) {
+    float meanSum = 0.0f;
+    float blackSum = 0.0f;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        PlayedLevel level(seed, true);
+        level.frames(30);
+        const Image picture = level.shoot();
+        picture.writePng(outputFile("spawn_view_" + std::to_string(seed) + ".png"));
+        const Brightness b = brightnessOf(picture);
+        std::printf("seed %2u: mean brightness %5.1f of 255, %4.1f%% nearly black\n", seed, b.mean, b.nearlyBlack * 100.0f);
+        meanSum += b.mean;
+        blackSum += b.nearlyBlack;
+        EXPECT_GT(b.mean, 12.0f) << "seed " << seed << ": the first view is too dark to find the way";
+        EXPECT_LT(b.nearlyBlack, 0.7f) << "seed " << seed;
+    }
+    std::printf("ten spawn views: mean brightness %.1f of 255, %.1f%% nearly black\n", meanSum / 10.0f, blackSum * 10.0f);
+    RecordProperty("meanBrightness", std::to_string(meanSum / 10.0f));
+    RecordProperty("nearlyBlackShare", std::to_string(blackSum / 10.0f));
+    EXPECT_GT(meanSum / 10.0f, 20.0f);
+    EXPECT_LT(blackSum / 10.0f, 0.4f);
+}
+
+Brightness shotWith(PlayedLevel& level, float setting) {
+    GlobalSettings::changeBrightness(setting);
+    return brightnessOf(level.shoot());
+}
+
+TEST(PlayerView, TheBrightnessSettingLiftsOrDeepensThePicture) {
+    PlayedLevel level(4, true);
+    level.frames(30);
+    const Brightness designed = shotWith(level, 1.0f);
+    const Brightness brighter = shotWith(level, GlobalSettings::maxBrightness);
+    const Brightness darker = shotWith(level, GlobalSettings::minBrightness);
+    GlobalSettings::changeBrightness(1.0f);
+    EXPECT_GT(brighter.mean, designed.mean * 1.3f);
+    EXPECT_LT(brighter.nearlyBlack, designed.nearlyBlack);
+    EXPECT_LT(darker.mean, designed.mean * 0.8f);
+}
+
+// The two pictures a person should look at: a lit room, and a room whose lamps
+// are broken with only the lighter burning.
+TEST(PlayerView, ALitRoomAndADarkRoomByTheLighterBothShowTheWay) {
+    PlayedLevel level(4, true);
+    level.frames(30);
+    const Image lit = level.shoot();
+    lit.writePng(outputFile("player_lit_room.png"));
+    const Brightness litLight = brightnessOf(lit);
+
+    testPlayer& p = *level.player;
+    for (LightScr* lamp : level.gen->startCell->connectedRoom->getComponentsInChildren<LightScr>()) lamp->destroy();
+    level.frames(2);
+    const Brightness dark = brightnessOf(level.shoot());
+    level.input().tap(level.nextFrame(), KeyCode::F);
+    level.frames(10);
+    ASSERT_TRUE(p.lighter->enabled());
+    const Image byLighter = level.shoot();
+    byLighter.writePng(outputFile("player_dark_room_lighter.png"));
+    const Brightness lighterLight = brightnessOf(byLighter);
+    std::printf("lit room %.1f (%.1f%% nearly black); broken lamps %.1f (%.1f%%); by the lighter %.1f (%.1f%%)\n",
+                litLight.mean, litLight.nearlyBlack * 100.0f, dark.mean, dark.nearlyBlack * 100.0f, lighterLight.mean,
+                lighterLight.nearlyBlack * 100.0f);
+    EXPECT_GT(litLight.mean, 25.0f);
+    EXPECT_LT(dark.mean, litLight.mean * 0.6f) << "breaking the lamps darkens the room";
+    EXPECT_GT(lighterLight.mean, dark.mean * 1.5f) << "the lighter shows the room's shapes";
+    EXPECT_GT(LightDrawOptimizer::PlayerLighting, 8.0f) << "and gives the player away";
+}
+
+} // namespace
+} // namespace deeper

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace deeper {
 namespace {
 
@@ -142,6 +144,42 @@ TEST_F(GlobalSettingsTest, AMissingPipelineFailsTheCreationStepWithALogLine) {
     EXPECT_TRUE(log.contains("pipeline"));
     EXPECT_EQ(GlobalSettings::XSense, 77.0f);
     EXPECT_FALSE(Prefs::HasKey("MSAA"));
+}
+
+} // namespace
+} // namespace deeper
+
+namespace deeper {
+namespace {
+
+TEST_F(GlobalSettingsTest, BrightnessIsStoredReachesTheFinalPassAndStaysWithinItsRange) {
+    loadSceneWithSettings();
+    EXPECT_EQ(GlobalSettings::brightness, 1.0f) << "as designed on a first run";
+    EXPECT_EQ(pipeline->playerBrightness, 1.0f);
+    EXPECT_FALSE(Prefs::HasKey("brightness")) << "a first run stores nothing new";
+    const struct {
+        float asked;
+        float kept;
+    } steps[] = {{1.4f, 1.4f}, {5.0f, GlobalSettings::maxBrightness}, {0.1f, GlobalSettings::minBrightness},
+                 {std::nanf(""), 1.0f}, {0.8f, 0.8f}};
+    for (const auto& step : steps) {
+        GlobalSettings::changeBrightness(step.asked);
+        EXPECT_EQ(GlobalSettings::brightness, step.kept) << step.asked;
+        EXPECT_EQ(pipeline->playerBrightness, step.kept);
+        EXPECT_EQ(Prefs::GetFloat("brightness", -1.0f), step.kept) << "stored at once";
+    }
+    restartProgram();
+    loadSceneWithSettings();
+    EXPECT_EQ(GlobalSettings::brightness, 0.8f) << "the next run starts from the stored value";
+    EXPECT_EQ(pipeline->playerBrightness, 0.8f);
+    pipeline->brightness = 1.5f;
+    EXPECT_FLOAT_EQ(pipeline->finalGamma(), 1.2f) << "the player's setting on top of the look's own";
+}
+
+TEST_F(GlobalSettingsTest, ADamagedStoredBrightnessFallsBackToTheDesignedPicture) {
+    Prefs::SetFloat("brightness", -3.0f);
+    loadSceneWithSettings();
+    EXPECT_EQ(GlobalSettings::brightness, GlobalSettings::minBrightness);
 }
 
 } // namespace

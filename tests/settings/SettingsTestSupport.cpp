@@ -26,6 +26,7 @@ void resetSettingsStatics() {
     GlobalSettings::maxYSense = 250.0f;
     GlobalSettings::MSAA = 0;
     GlobalSettings::renderQuality = 0.0f;
+    GlobalSettings::brightness = 1.0f;
     LanguageData::loadLanguageID = -1;
     LanguageData::defaultData.clear();
     LanguageData::LoadingHintsData.clear();

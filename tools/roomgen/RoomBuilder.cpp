@@ -180,8 +180,9 @@ void RoomBuilder::lamp(V3 at, float yaw, bool flickers, bool warning) {
                            {"color", Json::array({color.x, color.y, color.z, 1.0f})},
                            {"intensity", warning ? 3.0f : biome_.lampIntensity},
                            {"range", warning ? 4.0f : biome_.lampRange},
-                           {"spotAngle", warning ? 100.0f : 130.0f},
-                           {"innerSpotAngle", warning ? 50.0f : 70.0f},
+                           // Wide cones: the walls of the room catch the light too.
+                           {"spotAngle", warning ? 100.0f : 150.0f},
+                           {"innerSpotAngle", warning ? 50.0f : 95.0f},
                            {"flickerAmount", flickers ? biome_.flicker : 0.0f},
                            {"flickerSpeed", flickers ? 11.0f : 8.0f}});
     node.add("AudioSource", spatialSource());

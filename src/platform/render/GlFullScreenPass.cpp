@@ -57,10 +57,13 @@ precision highp float;
 uniform sampler2D uSource;
 uniform sampler2D uGlow;
 uniform float uGlowStrength;
+uniform float uGamma;
 in vec2 vUv;
 out vec4 oColor;
 void main() {
     vec3 c = texture(uSource, vUv).rgb + texture(uGlow, vUv).rgb * uGlowStrength;
+    // Brightness: a gamma that opens the shadows and leaves black and white in place.
+    c = pow(clamp(c, 0.0, 1.0), vec3(1.0 / uGamma));
     // Dither of up to half a step (interleaved gradient noise, fixed per
     // pixel): dark gradients stop banding.
     float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
@@ -169,8 +172,9 @@ void GlFullScreenPass::drawBlur(GLuint source, Vec2 step) {
     drawTriangle(source);
 }
 
-void GlFullScreenPass::drawPipelinePost(GLuint source, GLuint glow, float glowStrength) {
+void GlFullScreenPass::drawPipelinePost(GLuint source, GLuint glow, float glowStrength, float gamma) {
     post_.use();
+    post_.set("uGamma", gamma);
     post_.set("uSource", 0);
     post_.set("uGlow", 1);
     post_.set("uGlowStrength", glow ? glowStrength : 0.0f);

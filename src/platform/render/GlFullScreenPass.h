@@ -29,7 +29,8 @@ class GlFullScreenPass {
     void drawBrightPass(GLuint source, IVec2 sourceSize, float threshold);
     void drawBlur(GLuint source, Vec2 step);
     // The last step into the screen target: the image plus its glow (0 for none).
-    void drawPipelinePost(GLuint source, GLuint glow, float glowStrength);
+    // gamma: the brightness of the final picture (1 leaves it as drawn).
+    void drawPipelinePost(GLuint source, GLuint glow, float glowStrength, float gamma);
     void drawCopy(GLuint source);
 
   private:

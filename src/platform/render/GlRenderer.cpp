@@ -95,7 +95,7 @@ void GlRenderer::render(Scene& scene) {
     GLuint glow = 0;
     if (settings.glowStrength > 0.0f) glow = drawGlow(settings.glowThreshold);
     screen_.bind();
-    fullScreen_->drawPipelinePost(cameraColor_.colorTexture(), glow, settings.glowStrength);
+    fullScreen_->drawPipelinePost(cameraColor_.colorTexture(), glow, settings.glowStrength, settings.finalGamma());
 }
 
 GLuint GlRenderer::drawGlow(float threshold) {

@@ -35,6 +35,8 @@ void RenderPipelineSettings::setMsaaSampleCount(int samples) {
     }
 }
 
+float RenderPipelineSettings::finalGamma() const { return std::clamp(brightness * playerBrightness, 0.25f, 4.0f); }
+
 void RenderPipelineSettings::addFeature(std::shared_ptr<RenderFeature> feature) {
     if (!feature) return;
     feature->create();
@@ -92,8 +94,9 @@ std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::loadAsset(const 
         if (!it->is_number_integer()) throw DataError(where + ": msaaSampleCount is not a whole number");
         settings->setMsaaSampleCount(it->get<int>());
     }
-    for (auto [key, target] :
-         {std::pair{"glowStrength", &settings->glowStrength}, std::pair{"glowThreshold", &settings->glowThreshold}}) {
+    for (auto [key, target] : {std::pair{"glowStrength", &settings->glowStrength},
+                               std::pair{"glowThreshold", &settings->glowThreshold},
+                               std::pair{"brightness", &settings->brightness}}) {
         if (auto it = root.find(key); it != root.end()) {
             if (!it->is_number()) throw DataError(where + ": " + key + " is not a number");
             *target = std::clamp(it->get<float>(), 0.0f, 4.0f);

@@ -33,6 +33,14 @@ class RenderPipelineSettings final : public Asset {
     float glowStrength = 1.0f;
     float glowThreshold = 0.5f;
 
+    // The final pass lifts the darks by a gamma: the look's own value from the
+    // pipeline file, times the player's brightness setting. 1 leaves the picture
+    // as drawn; more opens the shadows while black stays black.
+    float brightness = 1.0f;
+    float playerBrightness = 1.0f;
+    // The gamma the final pass uses, kept within 0.25..4.
+    float finalGamma() const;
+
     const std::vector<std::shared_ptr<RenderFeature>>& rendererFeatures() const { return features_; }
     // Calls the feature's create() once, as the pipeline sets it up.
     void addFeature(std::shared_ptr<RenderFeature> feature);
