@@ -2,6 +2,7 @@
 #include "level/mapGenerator.h"
 #include "menus/StoryHintsMenu.h"
 #include "menus/deadMenu.h"
+#include "objects/useButton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace deeper {
 
@@ -28,6 +30,7 @@ void testPlayer::IncreaseScore(int32_t count, bool byDocumet) {
         StoryHintsMenu::AddScore(count);
     }
     scoreAdd += count;
+    useButton::message("Score: " + std::to_string(score) + " + " + std::to_string(scoreAdd));
     scrAddTime = 0.0f;
 }
 
@@ -37,6 +40,7 @@ void testPlayer::transferPendingScore(float dt) {
     if (scrAddTime <= kScoreDelay) return;
     score += scoreAdd;
     scoreAdd = 0;
+    useButton::message("Score: " + std::to_string(score));
 }
 
 Sequence testPlayer::damaged(float power) {

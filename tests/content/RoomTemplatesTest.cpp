@@ -257,3 +257,50 @@ TEST_F(RoomTemplates, ElevatorsHaveTheirPartsAButtonOutsideAndOneInTheCar) {
 
 } // namespace
 } // namespace deeper::content
+
+namespace deeper::content {
+namespace {
+
+// Where a player spawned at a room's spawn point first looks: the copy keeps the
+// player template's facing, world +z, and the room may stand turned any quarter
+// turn, so each of the four directions is someone's first view. It must open onto
+// floor or a doorway, never a wall or furniture at arm's length.
+TEST_F(RoomTemplates, EverySpawnPointLooksOntoOpenFloorOrADoorwayWhicheverWayTheRoomIsTurned) {
+    constexpr float kClear = 1.5f; // arm's length and then some
+    constexpr float kEye = 0.6f;   // above the spawn point, where the player's eye settles
+    int views = 0;
+    int blocked = 0;
+    for (const std::string& path : allTemplates()) {
+        const SceneObject& root = prefab(path)->root();
+        const auto* room = root.getComponent<OneBlockRoom>();
+        ASSERT_NE(room, nullptr) << path;
+        // A gate ahead is the way on, as a door would be.
+        std::vector<const SceneObject*> gates;
+        for (const GateScr* g : root.getComponentsInChildren<GateScr>(true)) gates.push_back(&g->object());
+        const std::vector<WorldBox> solid = solidBoxes(root, gates);
+        for (size_t s = 0; s < room->spawnPositions.size(); ++s) {
+            const Vec3 eye = room->spawnPositions[s]->position() + Vec3(0.0f, kEye, 0.0f);
+            for (int d = 0; d < 4; ++d) {
+                ++views;
+                float hitAt = -1.0f;
+                for (float t = 0.0f; t <= kClear && hitAt < 0.0f; t += 0.05f) {
+                    const Vec3 q = eye + direction(d) * t;
+                    for (const WorldBox& b : solid) {
+                        if (b.contains(q)) {
+                            hitAt = t;
+                            break;
+                        }
+                    }
+                }
+                if (hitAt < 0.0f) continue;
+                ++blocked;
+                ADD_FAILURE() << path << ": spawn " << s << " looking " << d << " meets something " << hitAt << " away";
+            }
+        }
+    }
+    std::printf("%d of %d first views blocked within %.1f\n", blocked, views, kClear);
+    EXPECT_GT(views, 300) << "every template has spawn points";
+}
+
+} // namespace
+} // namespace deeper::content

@@ -1,10 +1,12 @@
 #include "PlayerWorld.h"
 
 #include "menus/StoryHintsMenu.h"
+#include "objects/useButton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Label.h"
 #include "player/KillerTrigger.h"
 #include "player/testPlayer.h"
 
@@ -139,21 +141,30 @@ TEST(PlayerDeath, FreezesThePlayerFarOutsideTheLevel) {
 
 TEST(PlayerScore, GainsWithinOneAndAHalfSecondsAreAddedTogetherAfterTheLast) {
     PlayerWorld world;
+    // The message line the use button shows.
+    SceneObject& button = world.scene().create("use butt");
+    button.setActive(false);
+    auto& line = world.scene().create("Message").addComponent<ui::Label>();
+    button.addComponent<useButton>().messageText = line;
+    button.setActive(true);
     world.settle();
     testPlayer& p = world.player();
     testPlayer::score = 100;
     testPlayer::scoreAdd = 0;
     p.IncreaseScore(10, true);
     EXPECT_EQ(testPlayer::scoreAdd, 10);
+    EXPECT_EQ(line.text, "Score: 100 + 10");
     world.run(60); // one second later
     EXPECT_EQ(testPlayer::score, 100);
     p.IncreaseScore(25, true);
     EXPECT_EQ(testPlayer::scoreAdd, 35) << "one pending amount";
+    EXPECT_EQ(line.text, "Score: 100 + 35");
     world.run(84); // 1.4 s after the second gain
     EXPECT_EQ(testPlayer::score, 100);
     world.run(12); // 1.6 s after it
     EXPECT_EQ(testPlayer::score, 135);
     EXPECT_EQ(testPlayer::scoreAdd, 0);
+    EXPECT_EQ(line.text, "Score: 135");
     EXPECT_EQ(p.documents, 2);
 }
 

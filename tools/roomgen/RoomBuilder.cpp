@@ -463,7 +463,9 @@ void RoomBuilder::gateGraph() {
         g.link(mid[d], gatePoint);
         g.link(gatePoint, door);
         g.door(door, d);
-        spawns.push_back(Side(d).at(-2.3f, 3.9f, 1.0f));
+        // In line with the doorway: a player starting here looks through it, at the
+        // gate, or along the hall between the two, never into a wall close by.
+        spawns.push_back(Side(d).at(0.0f, kDoorPoint, 1.0f));
         model_.spawnSides.push_back(d);
     }
     spawnsAt(spawns);
