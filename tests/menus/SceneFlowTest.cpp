@@ -3,10 +3,14 @@
 #include "menus/SceneLoader.h"
 #include "menus/firsTimeMenu.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Random.h"
+#include "platform/ui/Image.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenes/SceneLoadOperation.h"
 #include "platform/scenes/SceneManager.h"
+
+#include <algorithm>
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionList.h"
 #include "settings/LanguageData.h"
@@ -121,6 +125,33 @@ TEST_F(SceneFlow, ALoadThatCannotFinishSaysSoAndTheTapLeadsBackToTheMainMenu) {
     EXPECT_NE(labelText(kProgress).find("9"), std::string::npos) << labelText(kProgress);
     tap("LoadingScreen");
     EXPECT_TRUE(runUntilScene(0, 5));
+}
+
+TEST_F(SceneFlow, EachLoadingPictureComesWithItsOwnHintInEveryLanguage) {
+    Prefs::SetInt("firstTime", 1);
+    for (int language = 0; language < 3; ++language) {
+        Prefs::SetInt("choosenLanguageId", language);
+        restartProcess();
+        startIn(0);
+        frames(2);
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            Random::initState(seed);
+            SceneLoader::LoadScene(4);
+            ASSERT_TRUE(runUntilScene(1, 10));
+            frames(1);
+            auto* loader = SceneManager::activeScene()->findComponent<SceneLoader>();
+            ASSERT_EQ(loader->infoPictures.size(), 15u) << "one picture per hint";
+            const auto shown = std::find_if(loader->infoPictures.begin(), loader->infoPictures.end(),
+                                            [&](const auto& p) { return p.get() == loader->img->picture.get(); });
+            ASSERT_NE(shown, loader->infoPictures.end());
+            const int a = static_cast<int>(shown - loader->infoPictures.begin());
+            EXPECT_EQ(loader->infoText->text, LanguageData::GetTranslationById(0, 1) + "\n\n" +
+                                                  LanguageData::GetTranslationById(3 + a, 1))
+                << "language " << language << " picture " << a;
+            tap("LoadingScreen");
+            ASSERT_TRUE(runUntilScene(4, 5));
+        }
+    }
 }
 
 } // namespace
