@@ -25,7 +25,7 @@ fs::path dataWithAFloodedFloor(const fs::path& folder) {
         if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
     }
     for (const auto& entry : fs::directory_iterator(shipped / "scenes")) {
-        fs::copy_file(entry.path(), folder / "scenes" / entry.path().filename());
+        fs::copy(entry.path(), folder / "scenes" / entry.path().filename(), fs::copy_options::recursive);
     }
     std::ifstream in(folder / "scenes" / "level.json");
     nlohmann::json level = nlohmann::json::parse(in);
