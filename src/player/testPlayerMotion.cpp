@@ -1,4 +1,5 @@
 // The player's input, stamina, gravity, looking and walking bob.
+#include "menus/InGameMunu.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
@@ -14,9 +15,14 @@
 namespace deeper {
 
 void testPlayer::holdMouse() {
-    // Esc lets the mouse go (to click outside the window); a click takes it back.
-    if (Input::GetKeyDown(KeyCode::Escape)) mouseFreed_ = true;
-    if (mouseFreed_ && Input::GetMouseButtonDown(0)) mouseFreed_ = false;
+    // Esc lets the mouse go (it opens the pause menu too); a click in the game takes
+    // it back. While the menu is open its buttons need the pointer.
+    const bool menuOpen = InGameMunu::menu && InGameMunu::menu->isOpen();
+    if (Input::GetKeyDown(KeyCode::Escape) || menuOpen) {
+        mouseFreed_ = true;
+    } else if (mouseFreed_ && Input::GetMouseButtonDown(0)) {
+        mouseFreed_ = false;
+    }
     Input::setMouseHeld(!mouseFreed_);
 }
 

@@ -3,6 +3,7 @@
 #include "objects/StandartDoorScr.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
@@ -189,6 +190,32 @@ TEST(PlayerWalking, WalkingIntoAHingedDoorPushesItAndIntoAnythingElseOnlySlides)
             EXPECT_TRUE(door.idle);
         }
     }
+}
+
+} // namespace
+} // namespace deeper
+
+namespace deeper {
+namespace {
+
+TEST(PlayerLooking, EscLetsTheMouseGoAndAClickTakesItBack) {
+    PlayerWorld world;
+    world.settle();
+    testPlayer& p = world.player();
+    EXPECT_TRUE(Input::mouseHeld()) << "the desktop player holds the mouse for looking";
+    world.input().tap(world.frame(), KeyCode::Escape);
+    world.run(1);
+    EXPECT_FALSE(Input::mouseHeld());
+    const Quat facing = p.transform().rotation();
+    world.input().mouseMotion(world.frame(), Vec2{80.0f, 0.0f});
+    world.run(1);
+    EXPECT_EQ(p.transform().rotation(), facing) << "a free mouse does not turn the view";
+    world.input().tap(world.frame(), KeyCode::Mouse0);
+    world.run(1);
+    EXPECT_TRUE(Input::mouseHeld());
+    world.input().mouseMotion(world.frame(), Vec2{80.0f, 0.0f});
+    world.run(1);
+    EXPECT_NE(p.transform().rotation(), facing);
 }
 
 } // namespace
