@@ -8,7 +8,11 @@ namespace deeper {
 
 void useInspectionCamera(Scene& scene) {
     SceneObject* map = scene.find("Map");
-    SceneObject* templates = scene.find("Templates");
+    // The templates' holder is inactive, which Scene::find does not look into.
+    SceneObject* templates = nullptr;
+    for (SceneObject* root : scene.roots()) {
+        if (root->name == "Templates") templates = root;
+    }
     mapGenerator* gen = map ? map->getComponent<mapGenerator>() : nullptr;
     Transform* camera = templates ? templates->transform().find("Inspection camera") : nullptr;
     if (!gen) return;

@@ -32,6 +32,8 @@ void LightDrawOptimizer::visitFields(FieldVisitor& v) {
 void LightDrawOptimizer::start() { scr = this; }
 
 void LightDrawOptimizer::update() {
+    // A level flown through with the inspection camera has no player to light.
+    if (!player) return;
     if (optimize) OptimizeBeta();
     CalculatePlayerLighting();
     if (ui::Label* label = text.get()) {
