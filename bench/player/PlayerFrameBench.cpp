@@ -19,7 +19,7 @@ constexpr int kLights = 32;
 
 void BM_PlayerAndLightingFrame(benchmark::State& state) {
     playertest::PlayerWorld world;
-    world.box(Vec3{0.0f, -0.5f, 0.0f}, Vec3{4000.0f, 1.0f, 4000.0f});
+    world.box(Vec3{0.0f, -0.5f, 0.0f}, Vec3{400.0f, 1.0f, 400.0f});
     world.settle();
     Scene& scene = world.scene();
     LightDrawOptimizer::WorkingLights.clear();
@@ -43,8 +43,15 @@ void BM_PlayerAndLightingFrame(benchmark::State& state) {
     world.input().keyDown(world.frame(), KeyCode::W);
     world.input().keyDown(world.frame(), KeyCode::LeftShift);
     world.run(2);
+    const Vec3 start = world.position();
 
     for (auto _ : state) {
+        if (glm::length(world.position() - start) > 100.0f) {
+            // Back to the lamps before the floor ends (untimed, once every half a minute of running).
+            state.PauseTiming();
+            player.transform().setPosition(start);
+            state.ResumeTiming();
+        }
         Time::beginFrame(playertest::PlayerWorld::kFrame);
         Input::update(playertest::PlayerWorld::kFrame);
         player.update();
