@@ -17,8 +17,10 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Random.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
@@ -315,6 +317,15 @@ TEST(PlayerView, TheFirstViewOfALevelIsLitEnoughToSeeWhereToGo) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         PlayedLevel level(seed, true);
         level.frames(30);
+        // No wall at arm's length: what the eye looks at first is a door or lies beyond 1.5.
+        const Transform& eye = level.player->cam->transform();
+        RaycastHit hit;
+        if (Physics::raycast(eye.position(), eye.forward(), hit, 1.5f)) {
+            const SceneObject* first = hit.object();
+            const bool door = first && first->getComponentInParent<AutomaticDoorScr>();
+            EXPECT_TRUE(door) << "seed " << seed << ": the first view meets " << (first ? first->name : "?") << " "
+                              << hit.distance << " away";
+        }
         const Image picture = level.shoot();
         picture.writePng(outputFile("spawn_view_" + std::to_string(seed) + ".png"));
         const Brightness b = brightnessOf(picture);
