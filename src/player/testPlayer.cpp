@@ -2,17 +2,16 @@
 
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
+#include "objects/StandartDoorScr.h"
 #include "objects/throwable.h"
-#include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/physics/CharacterBody.h"
-#include "objects/StandartDoorScr.h"
 #include "platform/math/standartMethods.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/CharacterBody.h"
 #include "platform/physics/CharacterBodyHit.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -108,8 +107,8 @@ void testPlayer::onCharacterBodyHit(const CharacterBodyHit& hit) {
 void testPlayer::switchLighter() {
     Light* light = lighter.get();
     if (!light) return;
-    if (playerLighter* hand = light->getComponent<playerLighter>()) {
-        hand->Switch();
+    if (playerLighter* burner = light->getComponent<playerLighter>()) {
+        burner->Switch();
     } else {
         light->setEnabled(!light->enabled());
     }
