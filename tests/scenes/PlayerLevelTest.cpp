@@ -253,6 +253,35 @@ TEST(PlayerInTheLevel, WalksFromTheStartRoomThroughADoorIntoTheNextRoom) {
     std::printf("walked through the door into (%d, %d) in %.1f s\n", target.x, target.y, frames * kFrame);
 }
 
+// Where the player stands and what it feels after a scripted walk: run, turn, walk on.
+struct WalkRecord {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float stamina = 0.0f;
+    float fatigue = 0.0f;
+    bool operator==(const WalkRecord&) const = default;
+};
+
+WalkRecord scriptedWalk(uint32_t seed) {
+    PlayedLevel level(seed, false);
+    ScriptedInput& in = level.input();
+    const int64_t f = level.nextFrame();
+    in.keyDown(f + 10, KeyCode::W).keyDown(f + 10, KeyCode::LeftShift);
+    in.mouseMotion(f + 70, Vec2{120.0f, -20.0f});
+    in.keyUp(f + 130, KeyCode::LeftShift).keyDown(f + 130, KeyCode::D);
+    in.mouseMotion(f + 160, Vec2{-300.0f, 10.0f});
+    level.frames(240);
+    const testPlayer& p = *level.player;
+    return {p.transform().position(), p.transform().rotation(), p.stamina, p.fatigue};
+}
+
+TEST(PlayerInTheLevel, TheSameSeedAndInputGiveTheSameWalk) {
+    const WalkRecord first = scriptedWalk(11);
+    const WalkRecord second = scriptedWalk(11);
+    EXPECT_TRUE(first == second) << "the walk must replay exactly";
+    EXPECT_GT(first.fatigue, 0.0f) << "the script ran: running tires";
+}
+
 TEST(PlayerInTheLevel, FallingFromAHeightHurts) {
     PlayedLevel level(4, false);
     testPlayer& p = *level.player;
