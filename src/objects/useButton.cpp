@@ -291,6 +291,7 @@ void useButton::takeIntoHand(throwable& item) {
     putMode = false;
     draggable = true;
     dragging = false;
+    switchButOff(); // offers the throw at once, not from the next change of target
 }
 
 void useButton::fitFuse() {
