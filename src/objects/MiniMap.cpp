@@ -34,7 +34,11 @@ bool MiniMap::updtFunc() {
     // Truncation toward zero, as the generator files positions into cells.
     const int cx = static_cast<int>(p.x / s + 0.5f);
     const int cz = static_cast<int>(p.z / s + 0.5f);
-    mapPosDisp->transform().setLocalPosition(markerPosition(cx, cz, n));
+    Transform& marker = mapPosDisp->transform();
+    // The marker keeps the depth it was given in front of the map, or the two would fight for the same pixels.
+    Vec3 at = markerPosition(cx, cz, n);
+    at.z = marker.localPosition().z;
+    marker.setLocalPosition(at);
     return false;
 }
 

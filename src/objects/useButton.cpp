@@ -125,6 +125,8 @@ Sequence useButton::startFade() {
 void useButton::setButtonShown(bool shown) {
     if (ui::Image* image = img.get()) image->setEnabled(shown);
     if (ui::Label* label = text.get()) label->setEnabled(shown);
+    // Whatever else the button shows (the key it answers to) goes with it.
+    for (ui::Graphic* part : object().getComponentsInChildren<ui::Graphic>(true)) part->setEnabled(shown);
 }
 
 void useButton::switchButOn(const std::string& butText) {

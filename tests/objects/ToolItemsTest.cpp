@@ -100,6 +100,7 @@ TEST_P(MiniMapMarker, SitsOnTheCellTheDeviceIsIn) {
     SceneObject& screen = scene->create("Screen", &device);
     screen.addComponent<MeshRenderer>();
     SceneObject& marker = scene->create("Marker", &screen);
+    marker.transform().setLocalPosition(Vec3{0.0f, 0.0f, -0.002f}); // in front of the map
     auto& map = device.addComponent<MiniMap>();
     map.mapPosDisp = &marker;
     map.mapGen = gen;
@@ -107,7 +108,8 @@ TEST_P(MiniMapMarker, SitsOnTheCellTheDeviceIsIn) {
     frames(1);
     EXPECT_EQ(map.rend.get(), screen.getComponent<MeshRenderer>()) << "the map is drawn by the marker's parent";
     EXPECT_FALSE(map.updtFunc());
-    EXPECT_EQ(marker.transform().localPosition(), MiniMap::markerPosition(c.cx, c.cz, 10));
+    const Vec3 expected = MiniMap::markerPosition(c.cx, c.cz, 10);
+    EXPECT_EQ(marker.transform().localPosition(), (Vec3{expected.x, expected.y, -0.002f})) << "at its own depth";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, MiniMapMarker,
