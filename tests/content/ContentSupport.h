@@ -37,7 +37,8 @@ WorldBox worldBox(const BoxCollider& collider);
 std::vector<WorldBox> solidBoxes(const SceneObject& root, const std::vector<const SceneObject*>& skip = {});
 
 // Renderer checks, kept apart from the physics headers.
-bool hasRenderer(const SceneObject& o);
+// The object or one of its parts draws something.
+bool drawsSomething(const SceneObject& o);
 // The object of the renderer a reference names, or null.
 const SceneObject* rendererOf(const RefBase& renderer);
 bool firstMaterialGlows(const RefBase& renderer);

@@ -100,7 +100,7 @@ TEST_F(DoorAndItems, EveryItemAStorageOrGateCanPlaceIsALooseItemThatRestsOnItsPo
         const auto* body = item.getComponent<PhysicsBody>();
         ASSERT_NE(body, nullptr);
         EXPECT_NE(item.getComponent<AudioSource>(), nullptr);
-        EXPECT_TRUE(hasRenderer(item));
+        EXPECT_TRUE(drawsSomething(item)); // a tool may draw through its parts
         const auto* collider = item.getComponent<BoxCollider>();
         ASSERT_NE(collider, nullptr);
         // Lifted by its height, the item's underside touches the point.

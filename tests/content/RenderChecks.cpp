@@ -4,7 +4,7 @@
 
 namespace deeper::content {
 
-bool hasRenderer(const SceneObject& o) { return o.getComponent<MeshRenderer>() != nullptr; }
+bool drawsSomething(const SceneObject& o) { return o.getComponentInChildren<MeshRenderer>(true) != nullptr; }
 
 const SceneObject* rendererOf(const RefBase& renderer) {
     const auto* r = dynamic_cast<const MeshRenderer*>(renderer.getHandled());
