@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -378,19 +379,34 @@ TEST(ItemsScreenshot, LookingDownAtTheHeldMinimap) {
     EXPECT_GT(level.player->Yrot, 80.0f);
     const Image picture = level.shoot();
     picture.writePng(outputFile("held_minimap.png"));
-    // The map lies in the middle of the view: rooms drawn black on white.
-    const Contrast map = contrastIn(picture, ItemsLevel::kWidth / 4, ItemsLevel::kHeight / 4, ItemsLevel::kWidth * 3 / 4,
-                                    ItemsLevel::kHeight * 3 / 4);
-    EXPECT_GT(map.light, 0.04f) << "the map's white ground shows";
-    EXPECT_GT(map.dark, 0.02f);
-    int blue = 0;
+    // The map's screen is the bright patch in the middle of the view; on it the
+    // rooms are drawn dark on white, and the marker in blue.
+    int x0 = ItemsLevel::kWidth, y0 = ItemsLevel::kHeight, x1 = 0, y1 = 0;
     for (int y = ItemsLevel::kHeight / 4; y < ItemsLevel::kHeight * 3 / 4; ++y) {
         for (int x = ItemsLevel::kWidth / 4; x < ItemsLevel::kWidth * 3 / 4; ++x) {
             const Color c = picture.pixel(x, y);
-            blue += c.b > 0.6f && c.r < 0.45f;
+            if (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.8f) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
         }
     }
+    ASSERT_GT(x1 - x0, 60) << "the screen is large enough to read";
+    ASSERT_GT(y1 - y0, 60);
+    int drawn = 0; // clearly darker than the map's white: the rooms' rings
+    int blue = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color c = picture.pixel(x, y);
+            drawn += 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.55f;
+            blue += c.b > c.r + 0.25f;
+        }
+    }
+    EXPECT_GT(static_cast<float>(drawn) / static_cast<float>((x1 - x0) * (y1 - y0)), 0.1f) << "rooms drawn on the map";
     EXPECT_GE(blue, 4) << "the marker shows on the map";
+
     // Walked on into the next cell, the marker follows onto it.
     auto* device = level.player->itemObj->getComponent<MiniMap>();
     ASSERT_NE(device, nullptr);

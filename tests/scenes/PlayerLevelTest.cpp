@@ -398,6 +398,9 @@ TEST(PlayerView, ALitRoomAndADarkRoomByTheLighterBothShowTheWay) {
     const Brightness litLight = brightnessOf(lit);
 
     testPlayer& p = *level.player;
+    // The held map's screen is a light of its own: put it away, as a player hiding in the dark would.
+    level.input().tap(level.nextFrame(), KeyCode::M);
+    level.frames(20);
     for (LightScr* lamp : level.gen->startCell->connectedRoom->getComponentsInChildren<LightScr>()) lamp->destroy();
     level.frames(2);
     const Brightness dark = brightnessOf(level.shoot());
