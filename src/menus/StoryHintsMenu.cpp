@@ -266,7 +266,9 @@ void StoryHintsMenu::buildHint(const storyHint& note) {
         dist += addTextDiv(trimmed(piece.substr(shut + 1)), dist, h);
         brace = next;
     }
-    contentSize->setOffsets(Vec2(0.0f, h - dist + 10.0f), Vec2(0.0f));
+    // The content ends a margin below the last block, so a page scrolled to its end
+    // shows its last line whole.
+    contentSize->setOffsets(Vec2(0.0f, h - dist - 10.0f), Vec2(0.0f));
     for (const Ref<SceneObject>& block : items) {
         block->getComponent<ui::RectTransform>()->setParentKeepingPlacement(&contentSize->object().transform());
     }

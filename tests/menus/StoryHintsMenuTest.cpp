@@ -263,10 +263,11 @@ TEST_F(StoryHintsMenuTest, APageStacksItsNumberTextsAndPicturesDownTheContent) {
         }
         previousBottom = r.min.y + 0.01f;
     }
-    // The content reaches from the window's top to below the last block.
+    // The content reaches from the window's top to a margin below the last block,
+    // so that scrolled to its end the page shows all of its last block.
     const Rect content = menu.contentSize->rect();
     EXPECT_FLOAT_EQ(content.max.y, 500.0f);
-    EXPECT_LE(content.min.y, RectTransform::rectOf(*blocks.back()).min.y + 10.0f + 0.01f);
+    EXPECT_NEAR(content.min.y, RectTransform::rectOf(*blocks.back()).min.y - 10.0f, 0.01f);
 
     menu.anotherHint(false);
     frame();

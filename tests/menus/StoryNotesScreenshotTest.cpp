@@ -1,0 +1,146 @@
+// The shipped notes panel, drawn: one note's page at its top and scrolled to its
+// end, in each language. The pictures land in the test output folder for a person
+// to look at; the checks make sure the page shows its text and its picture.
+
+#include "menus/StoryHintsMenu.h"
+
+#include "app/Registration.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/data/Assets.h"
+#include "platform/data/Instantiate.h"
+#include "platform/data/Prefab.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiDrawer.h"
+#include "settings/LanguageData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace deeper {
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+void prepareOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Log::setConsole(false);
+    Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
+    Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
+    registerAllTypes();
+}
+
+AssetRef<TextAsset> text(const std::string& path) { return AssetRef<TextAsset>(Assets::load<TextAsset>(path)); }
+
+// Pixels brighter than the dark panel, in a box of the screen (lower-left origin).
+int brightPixels(const Image& picture, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += picture.pixel(x, y).r > 0.45f;
+    return count;
+}
+
+TEST(StoryNotesScreenshots, ANotePageInEveryLanguage) {
+    prepareOnce();
+    Window window(WindowSettings{.title = "notes shot", .width = kWidth, .height = kHeight, .resizable = false,
+                                 .highDpi = false, .vsync = false, .fullscreen = false, .hidden = true});
+    GlRenderer renderer(window);
+    const auto folder = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "menus";
+    std::filesystem::create_directories(folder);
+    Prefs::setFile(folder / "screenshot_prefs.txt");
+    const char* codes[] = {"eng", "rus", "ukr"};
+    for (int32_t language = 0; language < 3; ++language) {
+        SCOPED_TRACE(codes[language]);
+        Prefs::DeleteAll();
+        StoryHintsMenu::obtainScore = 0;
+        StoryHintsMenu::lastHint = 0;
+        StoryHintsMenu::hintsTranslated.clear();
+        LanguageData::loadLanguageID = language;
+        Time::reset();
+        Scene scene;
+        Scene::setActive(&scene);
+        ui::Canvas::setScreenSize(Vec2(kWidth, kHeight));
+        LanguageData::defaultData = LanguageData::ChangeLanguage(
+            language, {text("text/general_eng.txt"), text("text/general_rus.txt"), text("text/general_ukr.txt")});
+        SceneObject& canvasObject = scene.create("Canvas");
+        auto& canvas = canvasObject.addComponent<ui::Canvas>();
+        canvas.referenceResolution = Vec2(1920.0f, 1080.0f);
+        canvas.matchWidthOrHeight = 0.5f;
+        SceneObject& panel = Instantiate(*Assets::load<Prefab>("prefabs/menus/story_notes.json"), scene,
+                                         &canvasObject.transform());
+        FrameLoop loop(FrameHooks{});
+        loop.runFrame(1.0f / 60.0f);
+        auto* menu = panel.getComponent<StoryHintsMenu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(StoryHintsMenu::hintsTranslated.size(), 32u);
+        for (int i = 0; i < 2; ++i) StoryHintsMenu::AddScore(100);
+        menu->GoToStoryHints(true);
+        for (int i = 0; i < 60; ++i) loop.runFrame(1.0f / 60.0f);
+
+        const auto shoot = [&](const std::string& name) {
+            renderer.beginFrame();
+            renderer.render(scene);
+            UiDrawList list;
+            ui::UiDrawer::draw(scene, list);
+            renderer.drawUi(list);
+            Image picture = renderer.readPixels();
+            renderer.endFrame();
+            picture.writePng(folder / ("notes_" + std::string(codes[language]) + "_" + name + ".png"));
+            return picture;
+        };
+        const Image top = shoot("top");
+        EXPECT_GT(brightPixels(top, 200, 300, 760, 440), 1500) << "the page's text shows at its top";
+        auto* scroll = panel.findChild("Page")->getComponent<ui::ScrollView>();
+        ASSERT_NE(scroll, nullptr);
+        scroll->scrollBy(Vec2(0.0f, 5000.0f));
+        loop.runFrame(1.0f / 60.0f);
+        const Image end = shoot("end");
+        EXPECT_GT(brightPixels(end, 200, 100, 760, 440), 1500) << "scrolled to its end the page still shows text";
+        Scene::setActive(nullptr);
+    }
+    LanguageData::loadLanguageID = -1;
+    LanguageData::defaultData.clear();
+    StoryHintsMenu::hintsTranslated.clear();
+    StoryHintsMenu::hintsMenu = nullptr;
+}
+
+TEST(StoryNotesPanel, TheShippedPanelCarriesEveryPictureTheNotesName) {
+    prepareOnce();
+    Scene scene;
+    Scene::setActive(&scene);
+    SceneObject& panel = Instantiate(*Assets::load<Prefab>("prefabs/menus/story_notes.json"), scene);
+    auto* reader = panel.findChild("Notes file")->getComponent<StoryHintsMenu>();
+    auto* menu = panel.getComponent<StoryHintsMenu>();
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(reader->initializer);
+    EXPECT_FALSE(menu->initializer);
+    EXPECT_TRUE(menu->enable);
+    ASSERT_EQ(menu->images.size(), 13u);
+    ASSERT_EQ(reader->images.size(), menu->images.size());
+    for (const AssetRef<Texture>& picture : menu->images) {
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), 480);
+        EXPECT_EQ(picture->height(), 270);
+    }
+    const auto notes = StoryNotesFile::parse(reader->storHintsTextData->bytes(), static_cast<int>(reader->images.size()));
+    EXPECT_TRUE(notes.ok()) << StoryNotesFile::describe(*notes.error, "text/notes.txt");
+    Scene::setActive(nullptr);
+}
+
+} // namespace
+} // namespace deeper
