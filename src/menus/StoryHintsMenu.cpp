@@ -235,6 +235,7 @@ void StoryHintsMenu::buildHint(const storyHint& note) {
     // inside a button's click, while the interface is walking the tree.
     for (const Ref<SceneObject>& block : items) {
         if (!block) continue;
+        forgetBlock(*block);
         block->setActive(false);
         scene().destroy(*block);
     }
@@ -274,6 +275,15 @@ void StoryHintsMenu::buildHint(const storyHint& note) {
     }
 }
 
+void StoryHintsMenu::forgetBlock(SceneObject& block) {
+    if (!storyHints) return;
+    auto& texts = storyHints->Texts;
+    texts.erase(std::remove(texts.begin(), texts.end(), Ref<ui::Label>(block.getComponent<ui::Label>())), texts.end());
+    auto& pictures = storyHints->Images;
+    pictures.erase(std::remove(pictures.begin(), pictures.end(), Ref<ui::Image>(block.getComponent<ui::Image>())),
+                   pictures.end());
+}
+
 float StoryHintsMenu::addTextDiv(std::string_view text, float dist, float h) {
     SceneObject& block = Instantiate(textTemplate->object(), scene(), &readableMask->transform());
     block.setActive(true);
@@ -282,6 +292,9 @@ float StoryHintsMenu::addTextDiv(std::string_view text, float dist, float h) {
     if (!label || !rect) throw MissingReferenceError("the text template of the story notes needs a Label and a RectTransform");
     setColor(*label, 1.0f);
     label->text = std::string(text);
+    // The page fades with the panel, so it neither stands opaque over a panel
+    // still fading in nor stays on screen once the panel has gone.
+    if (storyHints) storyHints->Texts.emplace_back(label);
     rect->offsetMin.x = 10.0f;
     rect->offsetMax.x = -10.0f;
     const float p = label->preferredHeightForWidth(rect->rect().width());
@@ -298,6 +311,7 @@ float StoryHintsMenu::addImageDiv(const AssetRef<Texture>& picture, float dist, 
     auto& image = block.addComponent<ui::Image>();
     image.picture = picture;
     image.raycastTarget = false;
+    if (storyHints) storyHints->Images.emplace_back(&image);
     const float p = image.preferredHeight();
     rect.setOffsets(Vec2(10.0f, h - (p + dist)), Vec2(-10.0f, -dist));
     items.emplace_back(&block);

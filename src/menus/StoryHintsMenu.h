@@ -119,6 +119,8 @@ private:
     void blinkAlert();
     // The notes that may be shown: unlocked, and present in the file.
     int32_t shownCount() const;
+    // Takes a block of the old page out of the panel's fade group.
+    void forgetBlock(SceneObject& block);
     float addTextDiv(std::string_view text, float dist, float h);
     float addImageDiv(const AssetRef<Texture>& picture, float dist, float h);
     Sequence transition(float time, std::shared_ptr<graphicMenu> fromGroup, std::shared_ptr<graphicMenu> toGroup);

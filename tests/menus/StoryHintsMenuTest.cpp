@@ -30,6 +30,7 @@
 namespace deeper {
 namespace {
 
+using ui::Graphic;
 using ui::Image;
 using ui::InputReceiver;
 using ui::Label;
@@ -306,8 +307,10 @@ TEST_F(StoryHintsMenuTest, FromTheGameTheInterfaceGoesAtOnceAndThePanelFadesInOv
     EXPECT_FALSE(panelReceiver->enabled());
     menu.GoToStoryHints(false);
     EXPECT_FALSE(hudReceiver->object().activeSelf()) << "the in-game interface is switched off at once";
+    frame();
+    EXPECT_LT(pageBlocks(menu).front()->getComponent<Label>()->color.a, 0.2f) << "the page fades in with the panel";
     // 0.5 s transitions: the fade in takes 0.25 s, 15 frames at 60 per second.
-    frames(14);
+    frames(13);
     EXPECT_GT(panelBackdrop->color.a, 0.8f);
     EXPECT_LT(panelBackdrop->color.a, 1.0f);
     EXPECT_FALSE(panelReceiver->enabled()) << "no taps while the panel fades";
@@ -319,6 +322,12 @@ TEST_F(StoryHintsMenuTest, FromTheGameTheInterfaceGoesAtOnceAndThePanelFadesInOv
     EXPECT_FALSE(panelReceiver->enabled());
     frames(20);
     EXPECT_FLOAT_EQ(panelBackdrop->color.a, 0.0f);
+    for (const Ref<SceneObject>& block : menu.items) {
+        const Graphic* shown = block->getComponent<Label>();
+        if (!shown) shown = block->getComponent<Image>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FLOAT_EQ(shown->color.a, 0.0f) << "the page goes with the panel";
+    }
     EXPECT_TRUE(hudReceiver->object().activeSelf()) << "the interface comes back at once once the panel is out";
     EXPECT_TRUE(hudReceiver->enabled());
 }

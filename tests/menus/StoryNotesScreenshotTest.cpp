@@ -18,7 +18,10 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputReceiver.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiDrawer.h"
@@ -140,6 +143,48 @@ TEST(StoryNotesPanel, TheShippedPanelCarriesEveryPictureTheNotesName) {
     const auto notes = StoryNotesFile::parse(reader->storHintsTextData->bytes(), static_cast<int>(reader->images.size()));
     EXPECT_TRUE(notes.ok()) << StoryNotesFile::describe(*notes.error, "text/notes.txt");
     Scene::setActive(nullptr);
+}
+
+TEST(StoryNotesInGame, AnUnlockShowsTheButtonAndATapOnItOpensTheNotes) {
+    prepareOnce();
+    const auto folder = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "menus";
+    std::filesystem::create_directories(folder);
+    Prefs::setFile(folder / "in_game_prefs.txt");
+    Prefs::DeleteAll();
+    StoryHintsMenu::obtainScore = 0;
+    StoryHintsMenu::lastHint = 0;
+    LanguageData::loadLanguageID = 0;
+    Time::reset();
+    Scene scene;
+    Scene::setActive(&scene);
+    ui::Canvas::setScreenSize(Vec2(1920.0f, 1080.0f));
+    SceneObject& notes = Instantiate(*Assets::load<Prefab>("prefabs/menus/story_notes_game.json"), scene);
+    FrameLoop loop(FrameHooks{});
+    loop.runFrame(1.0f / 60.0f);
+    auto* menu = notes.findChild("Panel")->getComponent<StoryHintsMenu>();
+    SceneObject* button = notes.findChild("Alert/Open notes");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->activeSelf()) << "no button before an unlock";
+    StoryHintsMenu::AddScore(60);
+    StoryHintsMenu::AddScore(45);
+    EXPECT_TRUE(button->activeSelf());
+    for (int i = 0; i < 10; ++i) loop.runFrame(1.0f / 60.0f);
+    EXPECT_GT(notes.findChild("Alert/Glow")->getComponent<ui::Image>()->color.a, 0.1f) << "the alert blinks";
+    // The player taps the button in the upper right corner.
+    ui::EventSystem events;
+    const Vec2 at(1920.0f - 140.0f, 1080.0f - 140.0f);
+    events.process(scene, ui::PointerInput{ui::PointerInput::Kind::Down, 0, at, true, Vec2(0.0f)});
+    events.process(scene, ui::PointerInput{ui::PointerInput::Kind::Up, 0, at, true, Vec2(0.0f)});
+    EXPECT_TRUE(menu->pause) << "the tap opened the notes";
+    EXPECT_FALSE(notes.findChild("Alert")->activeSelf()) << "the in-game alert goes while the notes are open";
+    for (int i = 0; i < 60; ++i) loop.runFrame(1.0f / 60.0f);
+    EXPECT_TRUE(menu->getComponent<ui::InputReceiver>()->enabled());
+    EXPECT_EQ(menu->items.front()->getComponent<ui::Label>()->text, "0") << "the first note's page";
+    Scene::setActive(nullptr);
+    LanguageData::loadLanguageID = -1;
+    StoryHintsMenu::hintsTranslated.clear();
+    StoryHintsMenu::hintsMenu = nullptr;
 }
 
 } // namespace

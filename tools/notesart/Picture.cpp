@@ -182,6 +182,21 @@ bool Picture::writeJpeg(const std::string& path) const {
     return stbi_write_jpg(path.c_str(), width_, height_, 3, bytes.data(), kJpegQuality) != 0;
 }
 
+bool Picture::writeCutOutPng(const std::string& path) const {
+    std::vector<unsigned char> bytes(static_cast<size_t>(width_ * height_ * 4));
+    const auto to8 = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        Rgb c = pixels_[i];
+        const float alpha = std::clamp(std::max({c.r, c.g, c.b}) * 3.0f, 0.0f, 1.0f);
+        if (alpha > 0.0f) c = {c.r / alpha, c.g / alpha, c.b / alpha};
+        bytes[i * 4 + 0] = to8(c.r);
+        bytes[i * 4 + 1] = to8(c.g);
+        bytes[i * 4 + 2] = to8(c.b);
+        bytes[i * 4 + 3] = to8(alpha);
+    }
+    return stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
+}
+
 float hash01(uint32_t seed, int x, int y) {
     uint32_t h = seed ^ (static_cast<uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<uint32_t>(y) * 0xD8163841u);
     h ^= h >> 13;

@@ -48,6 +48,9 @@ public:
     // PNG of each a quarter of a megabyte, a tenth of that as a JPEG.
     bool writeJpeg(const std::string& path) const;
     static constexpr int kJpegQuality = 88;
+    // Writes an 8-bit RGBA PNG cut out of black: transparent where nothing was
+    // drawn, so a small picture (the in-game alert's) can stand over the game.
+    bool writeCutOutPng(const std::string& path) const;
 
 private:
     std::vector<Rgb> pixels_;

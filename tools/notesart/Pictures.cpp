@@ -379,7 +379,33 @@ void lightMeter(Picture& p) {
     photograph(p, 95u, 0.07f);
 }
 
+// A folded page with lines of writing, for the quick-access button.
+void pageIcon(Picture& p) {
+    const float s = static_cast<float>(kIconSize);
+    p.polygon({s * 0.22f, s * 0.1f, s * 0.64f, s * 0.1f, s * 0.8f, s * 0.26f, s * 0.8f, s * 0.9f, s * 0.22f, s * 0.9f},
+              {0.8f, 0.77f, 0.68f});
+    p.polygon({s * 0.64f, s * 0.1f, s * 0.8f, s * 0.26f, s * 0.64f, s * 0.26f}, {0.55f, 0.52f, 0.45f});
+    for (int i = 0; i < 6; ++i) {
+        const float y = s * (0.36f + 0.09f * static_cast<float>(i));
+        p.line(s * 0.3f, y, s * (i == 5 ? 0.52f : 0.72f), y, 2.5f, {0.25f, 0.23f, 0.21f});
+    }
+}
+
+// A warm glow, transparent at its rim once drawn at the game's alpha.
+void alertGlow(Picture& p) {
+    const float s = static_cast<float>(kIconSize);
+    p.glow(s * 0.5f, s * 0.5f, s * 0.5f, {1.0f, 0.62f, 0.3f}, 1.4f);
+}
+
 } // namespace
+
+const std::vector<NotePicture>& allIcons() {
+    static const std::vector<NotePicture> icons = {
+        {"icon_note", {0.0f, 0.0f, 0.0f}, pageIcon},
+        {"icon_alert", {0.0f, 0.0f, 0.0f}, alertGlow},
+    };
+    return icons;
+}
 
 const std::vector<NotePicture>& allPictures() {
     const Rgb dark{0.0f, 0.0f, 0.0f};

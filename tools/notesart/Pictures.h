@@ -22,4 +22,9 @@ struct NotePicture {
 // words: the same picture serves every language.
 const std::vector<NotePicture>& allPictures();
 
+// The two small pictures of the in-game alert: the quick-access button's page and
+// the glow that blinks behind it (kIconSize square).
+constexpr int kIconSize = 96;
+const std::vector<NotePicture>& allIcons();
+
 } // namespace notesart

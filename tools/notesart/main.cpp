@@ -28,6 +28,15 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("notesart: %zu pictures\n", notesart::allPictures().size());
+    for (const notesart::NotePicture& icon : notesart::allIcons()) {
+        notesart::Picture canvas(notesart::kIconSize, notesart::kIconSize, icon.ground);
+        icon.paint(canvas);
+        const std::filesystem::path file = out / (icon.name + ".png");
+        if (!canvas.writeCutOutPng(file.string())) {
+            std::fprintf(stderr, "notesart: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+    }
+    std::printf("notesart: %zu pictures, %zu icons\n", notesart::allPictures().size(), notesart::allIcons().size());
     return 0;
 }
