@@ -12,11 +12,13 @@
 #include "platform/data/Assets.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Prefab.h"
+#include "platform/data/SceneFile.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -185,6 +187,46 @@ TEST(StoryNotesInGame, AnUnlockShowsTheButtonAndATapOnItOpensTheNotes) {
     LanguageData::loadLanguageID = -1;
     StoryHintsMenu::hintsTranslated.clear();
     StoryHintsMenu::hintsMenu = nullptr;
+}
+
+TEST(StoryNotesInScenes, TheMainMenuAndTheLevelCarryTheNotesWithTheirButtons) {
+    prepareOnce();
+    const struct {
+        const char* scene;
+        const char* menu;
+        const char* button;
+        const char* openedFrom;
+        bool inGame;
+    } cases[] = {
+        {"scenes/menu.json", "MenuCanvas/StoryNotes/Story notes", "MenuCanvas/MainMenu/StoryNotesSlot/Notes",
+         "MenuCanvas/MainMenu", false},
+        {"scenes/level.json", "StoryNotes/Story notes/Panel", "InGameMenu/MenuCanv/StoryNotesSlot/Notes",
+         "InGameMenu/MenuCanv", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::unique_ptr<Scene> scene = loadSceneFile(c.scene);
+        SceneObject* menuObject = scene->find(c.menu);
+        SceneObject* button = scene->find(c.button);
+        ASSERT_NE(menuObject, nullptr);
+        ASSERT_NE(button, nullptr);
+        auto* menu = menuObject->getComponent<StoryHintsMenu>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->menuBut.get(), button);
+        ASSERT_TRUE(menu->mainMenuCaster);
+        EXPECT_EQ(&menu->mainMenuCaster->object(), scene->find(c.openedFrom));
+        const auto& calls = button->getComponent<ui::Button>()->onClick.calls;
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].target.get(), menuObject);
+        EXPECT_EQ(calls[0].operation, "GoToStoryHints");
+        EXPECT_TRUE(calls[0].boolArgument) << "opened from the menu group";
+        if (c.inGame) {
+            EXPECT_EQ(&menu->gameInterfaceCaster->object(), scene->find("GameInterface"));
+            ASSERT_TRUE(menu->storyNotesOpenBut);
+            ASSERT_TRUE(menu->hintAlertImg);
+        }
+        Scene::setActive(nullptr);
+    }
 }
 
 } // namespace
