@@ -173,9 +173,9 @@ TEST(StoryNotesInGame, AnUnlockShowsTheButtonAndATapOnItOpensTheNotes) {
     EXPECT_TRUE(button->activeSelf());
     for (int i = 0; i < 10; ++i) loop.runFrame(1.0f / 60.0f);
     EXPECT_GT(notes.findChild("Alert/Glow")->getComponent<ui::Image>()->color.a, 0.1f) << "the alert blinks";
-    // The player taps the button in the upper right corner.
+    // The player taps the button in the upper right corner, beside the pause button.
     ui::EventSystem events;
-    const Vec2 at(1920.0f - 140.0f, 1080.0f - 140.0f);
+    const Vec2 at(1920.0f - 282.0f, 1080.0f - 102.0f);
     events.process(scene, ui::PointerInput{ui::PointerInput::Kind::Down, 0, at, true, Vec2(0.0f)});
     events.process(scene, ui::PointerInput{ui::PointerInput::Kind::Up, 0, at, true, Vec2(0.0f)});
     EXPECT_TRUE(menu->pause) << "the tap opened the notes";
