@@ -119,12 +119,12 @@ void mapGenerator::visitFields(FieldVisitor& v) {
 void mapGenerator::start() { generator = this; }
 
 void mapGenerator::update() {
-    if (sameLevel) {
-        Random::setState(prevSeed);
-        sameLevel = false;
-    }
-    prevSeed = Random::state();
     if (GenNewMap) {
+        if (sameLevel) {
+            Random::setState(prevSeed);
+            sameLevel = false;
+        }
+        prevSeed = Random::state();
         // A failed generation is tried again next frame from that frame's random
         // state; a level that keeps failing must not retry silently for ever.
         try {

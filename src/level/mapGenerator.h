@@ -148,6 +148,10 @@ public:
     static int difficulty;
     static Ref<mapGenerator> generator;
     static int collectiblesOnLevel;
+    // The random state the current level was generated from; a restart (sameLevel)
+    // builds the next level from it again. Only a generator about to generate takes
+    // the restart: the level being left keeps running while the next one loads, and
+    // must not use the request up.
     static RandomState prevSeed;
     static bool sameLevel;
 

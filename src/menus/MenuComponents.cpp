@@ -1,6 +1,7 @@
 #include "menus/MenuComponents.h"
 
 #include "menus/ADScore.h"
+#include "menus/BrightnessCalibration.h"
 #include "menus/InGameMunu.h"
 #include "menus/MainSettings.h"
 #include "menus/SceneLoader.h"
@@ -19,6 +20,7 @@ void registerMenuComponents() {
     ComponentRegistry::registerType<MainSettings>("MainSettings");
     ComponentRegistry::registerType<ADScore>("ADScore");
     ComponentRegistry::registerType<deadMenu>("deadMenu");
+    ComponentRegistry::registerType<BrightnessCalibration>("BrightnessCalibration");
 }
 
 } // namespace deeper

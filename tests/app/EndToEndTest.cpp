@@ -49,7 +49,7 @@ const char* kScript = R"(0 screen 1280 720
 # first run: the language page, then the settings page
 10 touch 0 640 223
 11 lift 0
-40 touch 0 640 87
+40 touch 0 640 60
 41 lift 0
 # main menu: play, then start
 70 touch 0 200 403

@@ -55,30 +55,36 @@ TEST_F(Generation, TheHookGeneratesOnceFromTheFrameState) {
     EXPECT_EQ(hash, layoutFrom(before, 2));
 
     const RandomState after = Random::state();
+    Random::value(); // the level's own draws while it is played
+    const RandomState played = Random::state();
     runFrame(level.scene);
-    EXPECT_EQ(mapGenerator::prevSeed, after) << "saved at the start of every frame";
-    EXPECT_EQ(Random::state(), after) << "no generation without the flag";
+    EXPECT_EQ(mapGenerator::prevSeed, before) << "the state the level was made from is kept";
+    EXPECT_NE(played, after);
+    EXPECT_EQ(Random::state(), played) << "no generation without the flag";
     EXPECT_EQ(level.gen->layoutHash(), hash);
 }
 
-TEST_F(Generation, ARestartRewindsToTheStateOfTheLastFrame) {
-    RandomState lastFrame;
+// The level being left runs on while the next one loads: it must neither use the
+// request up nor let its own draws change the level that comes back.
+TEST_F(Generation, ARestartBuildsTheSameLevelAgain) {
+    uint64_t firstLayout = 0;
     {
         LevelScene first;
         first.gen->GenNewMap = true;
         Random::initState(8);
         runFrame(first.scene);
-        runFrame(first.scene);
-        lastFrame = mapGenerator::prevSeed;
+        firstLayout = first.gen->layoutHash();
         for (int i = 0; i < 50; ++i) Random::value(); // the level's own draws while it is played
+        mapGenerator::sameLevel = true;
+        runFrame(first.scene);
+        EXPECT_TRUE(mapGenerator::sameLevel) << "the level being left leaves the request alone";
+        Random::value();
     }
-    mapGenerator::sameLevel = true;
     LevelScene second;
     second.gen->GenNewMap = true;
     runFrame(second.scene);
     EXPECT_FALSE(mapGenerator::sameLevel);
-    EXPECT_EQ(mapGenerator::prevSeed, lastFrame);
-    EXPECT_EQ(second.gen->layoutHash(), layoutFrom(lastFrame, 2));
+    EXPECT_EQ(second.gen->layoutHash(), firstLayout);
 }
 
 TEST_F(Generation, NoGroundIsReportedAndRetriedAFewTimesOnly) {
