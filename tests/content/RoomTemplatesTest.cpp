@@ -10,6 +10,7 @@
 #include "level/elevator.h"
 #include "level/storageItemsGenerator.h"
 #include "navigation/WayPoints.h"
+#include "objects/StandartDoorScr.h"
 #include "navigation/WayPointsValidation.h"
 #include "platform/data/Assets.h"
 #include "platform/physics/BoxCollider.h"
@@ -172,6 +173,68 @@ TEST_F(RoomTemplates, ItemsLieOnFreeSurfacesAndWaypointLinksStayClear) {
             }
         }
     }
+}
+
+// Closets' hinged doors swing out into the room, and nowhere along the swing do
+// they reach into a waypoint link, so an open door never blocks a route, and a
+// closed one only hides the shelves behind it.
+TEST_F(RoomTemplates, HingedDoorsSwingIntoTheRoomClearOfEveryRoute) {
+    int doors = 0;
+    std::set<int> biomes;
+    for (const std::string& path : allTemplates()) {
+        SCOPED_TRACE(path);
+        const SceneObject& root = prefab(path)->root();
+        const auto* graph = root.getComponent<WayPoints>();
+        ASSERT_NE(graph, nullptr);
+        for (const StandartDoorScr* door : root.getComponentsInChildren<StandartDoorScr>(true)) {
+            ++doors;
+            if (const auto* room = root.getComponent<OneBlockRoom>()) biomes.insert(room->biomID);
+            ASSERT_TRUE(door->doorTransform);
+            EXPECT_GT(door->MaxAngle, 60.0f);
+            EXPECT_GT(door->doorOpenSpeed, 0.0f);
+            EXPECT_FALSE(door->openStartSounds.empty());
+            EXPECT_FALSE(door->openBangSounds.empty());
+            const SceneObject* panel = nullptr;
+            for (Transform* c : door->doorTransform->transform().children()) {
+                if (c->object().compareTag("door")) panel = &c->object();
+            }
+            ASSERT_NE(panel, nullptr) << "the leaf carries a panel tagged door";
+            const Vec3 hinge = door->transform().position();
+            const Quat turn = door->transform().rotation();
+            const float width = panel->transform().localPosition().x * 2.0f;
+            auto leafPoint = [&](float angle, float along, float up) {
+                return hinge + turn * (angleAxis(angle, kForward) * Vec3{along * width, 0.0f, up});
+            };
+            const Vec3 middle = root.transform().position();
+            const auto flat = [](Vec3 v) { return glm::length(Vec3{v.x, 0.0f, v.z}); };
+            EXPECT_LT(flat(leafPoint(door->MaxAngle, 1.0f, 1.0f) - middle), flat(leafPoint(0.0f, 1.0f, 1.0f) - middle))
+                << "it opens into the room";
+            for (size_t a = 0; a < graph->pointsConnections.size(); ++a) {
+                const Vec3 from = graph->pointsPos[a]->position();
+                std::string token;
+                for (char ch : graph->pointsConnections[a] + " ") {
+                    if (ch != ' ') {
+                        token += ch;
+                        continue;
+                    }
+                    const Vec3 to = graph->pointsPos[static_cast<size_t>(std::stoi(token))]->position();
+                    token.clear();
+                    for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+                        const Vec3 q = from + (to - from) * t + Vec3(0.0f, 1.0f, 0.0f);
+                        const WorldBox body{q - Vec3(0.25f, 0.6f, 0.25f), q + Vec3(0.25f, 0.6f, 0.25f)};
+                        for (float angle = 0.0f; angle <= door->MaxAngle; angle += 10.0f) {
+                            for (float along = 0.0f; along <= 1.0f; along += 0.1f) {
+                                ASSERT_FALSE(body.contains(leafPoint(angle, along, 1.0f)))
+                                    << door->object().name << " swung " << angle << " reaches into link " << a;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(doors, 10);
+    EXPECT_GE(biomes.size(), 3u) << "offices, storage and cold rooms have closets";
 }
 
 // Every gate of a gate room is listed on every side with an exit, so a player who

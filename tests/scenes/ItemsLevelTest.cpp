@@ -224,18 +224,25 @@ std::vector<throwable*> looseItemsIn(const SceneObject& room) {
     return out;
 }
 
+// Walks up to the loose items of the start room in turn until one is in plain
+// sight (not behind a cupboard door) and aimed at; null when none is.
+throwable* aimAtALooseItem(ItemsLevel& level) {
+    for (throwable* t : looseItemsIn(*level.gen->startCell->connectedRoom)) {
+        level.standBefore(t->object(), 0.9f);
+        level.lookAt(t->transform().position());
+        level.frames(2);
+        if (level.use->loockingAt.get() == &t->object()) return t;
+    }
+    return nullptr;
+}
+
 TEST(ItemsInTheLevel, TakePutDownTakeAgainAndThrow) {
     ItemsLevel level(4, false);
     ASSERT_NE(level.use, nullptr) << "the level's interface has the use button";
     level.frames(30);
-    const auto items = looseItemsIn(*level.gen->startCell->connectedRoom);
-    ASSERT_FALSE(items.empty()) << "the start room has loose items";
-    throwable& box = *items.front();
-
-    level.standBefore(box.object(), 0.9f);
-    level.lookAt(box.transform().position());
-    level.frames(2);
-    ASSERT_EQ(level.use->loockingAt.get(), &box.object()) << "aimed at " << box.name();
+    throwable* aimed = aimAtALooseItem(level);
+    ASSERT_NE(aimed, nullptr) << "a loose item of the start room can be aimed at";
+    throwable& box = *aimed;
     EXPECT_EQ(level.use->caption, "take");
     EXPECT_TRUE(box.objMaterial->isKeywordEnabled("_EMISSION")) << "the aimed item glows";
     level.pressE(3);
@@ -426,13 +433,9 @@ TEST(ItemsScreenshot, LookingDownAtTheHeldMinimap) {
 TEST(ItemsScreenshot, TheUseCaptionOverAGlowingItem) {
     ItemsLevel level(4, true);
     level.frames(150);
-    const auto items = looseItemsIn(*level.gen->startCell->connectedRoom);
-    ASSERT_FALSE(items.empty());
-    throwable& box = *items.front();
-    level.standBefore(box.object(), 0.9f);
-    level.lookAt(box.transform().position());
-    level.frames(2);
-    ASSERT_EQ(level.use->loockingAt.get(), &box.object());
+    throwable* aimed = aimAtALooseItem(level);
+    ASSERT_NE(aimed, nullptr);
+    throwable& box = *aimed;
     const Image picture = level.shoot();
     picture.writePng(outputFile("use_caption.png"));
     EXPECT_EQ(level.use->caption, "take");

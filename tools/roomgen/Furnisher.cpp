@@ -33,14 +33,17 @@ Furnisher::Storage Furnisher::storage(const std::string& kind, const Slot& s, fl
     return {&node, records_.size() - 1, origin, yaw};
 }
 
-void Furnisher::point(Storage& st, V3 world, int id) {
+V3 Furnisher::local(const Storage& st, V3 world) {
     const V3 d = world - st.origin;
     const float c = std::cos(st.yaw * kDegToRad);
     const float sn = std::sin(st.yaw * kDegToRad);
-    const V3 local{d.x * c - d.z * sn, d.y, d.x * sn + d.z * c};
+    return {d.x * c - d.z * sn, d.y, d.x * sn + d.z * c};
+}
+
+void Furnisher::point(Storage& st, V3 world, int id) {
     StorageRecord& record = records_[st.record];
     const std::string name = "P" + std::to_string(record.points);
-    st.node->child(name, local);
+    st.node->child(name, local(st, world));
     Json& fields = st.node->components.back()["fields"];
     fields["spawnPoints"].push_back(refTo(record.path + "/" + name));
     fields["spawnIds"].push_back(id);
@@ -111,6 +114,10 @@ void Furnisher::shelf(const Slot& s, bool books) {
             point(st, s.side.at(lat, (d0 + d1) * 0.5f - 0.03f, y), y > 1.0f ? fuseOr(n++) : kLooseItemId);
         }
     }
+    // Offices keep their books, storage and cold rooms their stock behind doors;
+    // laboratories and workshops leave their racks open.
+    const bool againstWall = s.back > 2.0f; // a free-standing rack is reached from both sides
+    if (againstWall && (books || biome_.id == 2 || biome_.id == 4)) hingedDoors(st, s, l0, l1, d0, 1.98f);
 }
 
 // A desk with a monitor, papers and a chair pulled up to it.
@@ -434,6 +441,55 @@ void Furnisher::scatterPapers(int count, float extent) {
     for (int i = 0; i < count; ++i) {
         const V3 c{rng_.range(-extent, extent), 0.002f + 0.001f * static_cast<float>(i), rng_.range(-extent, extent)};
         shell_.turnedBox(c, {0.21f, 0.003f, 0.297f}, {0.0f, rng_.range(0.0f, 360.0f), 0.0f}, kCommon + "paper.json");
+    }
+}
+
+} // namespace roomgen
+
+namespace roomgen {
+
+// Cupboard doors on a shelf unit: leaves of at most 0.8 m, each hinged on its
+// left edge, that the player pulls open (or walks into) and that swing shut again
+// by themselves. They open into the room, away from the wall; a leaf is no wider
+// than the unit is deep and a half, so open it stands out no further than a desk.
+// The shelves' storage is the unit's own: the doors only hide what lies there.
+void Furnisher::hingedDoors(const Storage& st, const Slot& s, float lat0, float lat1, float d0, float height) {
+    const int count = std::max(1, static_cast<int>(std::ceil((lat1 - lat0) / 0.8f - 0.01f)));
+    const float width = (lat1 - lat0) / static_cast<float>(count);
+    const float leafWidth = width - 0.02f - 0.01f;
+    const std::string& body = m("accent");
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Door" + std::to_string(i);
+        const std::string path = records_[st.record].path + "/" + name;
+        // The hinge on the unit's front edge; turned so that the leaf's own z is up
+        // and it swings about it, from across the front towards the room.
+        // The leaf runs along the hinge's -x in the storage's frame: hinge it on
+        // whichever end of its bay makes that run across the bay.
+        const float a = lat0 + width * static_cast<float>(i) + 0.01f;
+        const float b = a + width - 0.02f;
+        const V3 atA = local(st, s.side.at(a, d0 - 0.025f, 0.02f));
+        const V3 atB = local(st, s.side.at(b, d0 - 0.025f, 0.02f));
+        const V3 hinge = atB.x > atA.x ? atB : atA;
+        Node& door = st.node->child(name, hinge, {-90.0f, 180.0f, 0.0f});
+        door.add("AudioSource", Json{{"playOnAwake", false}, {"spatialBlend", 1.0f}, {"minDistance", 1.0f},
+                                     {"maxDistance", 25.0f}});
+        door.add("StandartDoorScr",
+                 Json{{"openStartSounds",
+                       Json::array({"sounds/door_creak_1.ogg", "sounds/door_creak_2.ogg", "sounds/door_creak_3.ogg"})},
+                      {"openBangSounds", Json::array({"sounds/door_bang_1.ogg", "sounds/door_bang_2.ogg", "sounds/door_bang_3.ogg"})},
+                      {"doorTransform", refTo(path + "/Leaf")},
+                      {"MaxAngle", 100.0f},
+                      {"doorOpenSpeed", 900.0f}});
+        Node& leaf = door.child("Leaf");
+        // The panel (the part the player aims at and walks into) centred on the leaf.
+        Node& panel = leaf.child("Panel", {leafWidth * 0.5f, 0.0f, (height - 0.02f) * 0.5f});
+        panel.tag = "door";
+        panel.scale = {leafWidth, 0.025f, height - 0.02f};
+        panel.add("MeshRenderer", Json{{"mesh", "meshes/builtin/cube"}, {"materials", Json::array({body})}});
+        panel.add("BoxCollider", Json{{"size", toJson({1.0f, 1.0f, 1.0f})}});
+        Node& handle = leaf.child("Handle", {leafWidth - 0.06f, 0.03f, 1.05f});
+        handle.scale = {0.02f, 0.03f, 0.14f};
+        handle.add("MeshRenderer", Json{{"mesh", "meshes/builtin/cube"}, {"materials", Json::array({m("metal")})}});
     }
 }
 
