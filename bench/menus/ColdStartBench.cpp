@@ -1,6 +1,7 @@
 // How long a player waits from starting the game to the main menu's first frame:
 // the executable started afresh each time, with a finished setup in its
-// preferences, running one frame headless and ending.
+// preferences, drawing one frame through the real renderer (on SDL's offscreen
+// driver, so it runs without a display) and ending.
 #include "platform/prefs/Prefs.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,8 @@ std::string commandLine() {
     const auto prefs = folder / "prefs.txt";
     deeper::Prefs::setFile(prefs);
     deeper::Prefs::SetInt("firstTime", 1); // straight to the main menu, not the setup
-    return std::string("\"") + DEEPER_EXECUTABLE + "\" --headless --frames 1 --seed 1 --data \"" + DEEPER_SOURCE_DIR +
+    return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"") + DEEPER_EXECUTABLE +
+           "\" --frames 1 --seed 1 --data \"" + DEEPER_SOURCE_DIR +
            "/data\" --prefs \"" + prefs.string() + "\" > /dev/null 2>&1";
 }
 
