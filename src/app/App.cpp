@@ -4,6 +4,7 @@
 
 #include "app/HeadlessReport.h"
 #include "app/Registration.h"
+#include "controls/GamepadBindings.h"
 #include "level/LevelMapPrinter.h"
 #include "platform/ads/Advertisement.h"
 #include "platform/ads/TestAdsClient.h"
@@ -87,6 +88,7 @@ bool App::openWindow() {
         window_ = std::make_unique<Window>(settings);
         renderer_ = std::make_unique<GlRenderer>(*window_);
         sdlInput_ = std::make_shared<SdlInput>(window_->sdlWindow());
+        GamepadBindings::apply(*sdlInput_);
         Input::install(sdlInput_);
         return true;
     } catch (const std::exception& e) {

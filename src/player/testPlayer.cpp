@@ -90,6 +90,7 @@ void testPlayer::update() {
     bobCamera(pace, dt);
     heldItemStep();
     if (pcControl && Input::GetKeyDown(KeyCode::F)) switchLighter();
+    if (pcControl) desktopItemKeys();
     camera.setLocalPosition(camera.localPosition() + camOffset);
     useTargetSearch();
 }

@@ -82,6 +82,10 @@ public:
     bool isInventoryHaveEmptySpace() const;
     // Brings the inventory buttons' state up to date with the inventory.
     void buttonsAnalises();
+    // The hide button's long press (and key G): the selected item leaves the
+    // inventory into the hand, ready to throw. False when the hand is full or
+    // the inventory empty.
+    bool takeSelectedItemIntoHand();
 
     // The held item display (testPlayerHeldItem.cpp).
     void hideItem();
@@ -180,8 +184,9 @@ private:
     void look(const Steering& in);
     void bobCamera(const Pace& pace, float dt);
     void holdMouse();
-    // The desktop key for the lighter, until the touch canvas brings its button.
     void switchLighter();
+    // The keyboard's item keys: wheel and 1-4 select, Q activates, G throws.
+    void desktopItemKeys();
     void reportDeath(const std::string& causeOfDeath);
 
     Transform& camTransform() const;

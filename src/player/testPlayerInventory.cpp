@@ -9,11 +9,14 @@
 #include "objects/useButton.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Instantiate.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "player/itemInHandHider.h"
 #include "player/testPlayer.h"
 #include "settings/LanguageData.h"
+
+#include <iterator>
 
 namespace deeper {
 
@@ -151,6 +154,42 @@ throwable* testPlayer::RemoveItemFromInventory(int32_t itemNum) {
     buttonsAnalises();
     if (item) item->object().setActive(true);
     return item;
+}
+
+bool testPlayer::takeSelectedItemIntoHand() {
+    useButton* b = useBut.get();
+    if (!b || b->itemInHandScr || inventory.empty()) return false;
+    throwable* item = RemoveItemFromInventory(-1);
+    if (!item) return false;
+    if (Collider* collider = item->getComponent<Collider>()) collider->setEnabled(true);
+    b->AwailableItem = item;
+    b->draggable = false;
+    b->PressDown();
+    b->PressUp(true);
+    b->switchButOn("throw");
+    return true;
+}
+
+void testPlayer::desktopItemKeys() {
+    // Away from the player is the previous item, as a list scrolls.
+    const float wheel = Input::mouseScrollDelta();
+    if (inventory.size() >= 2 && wheel > 0.0f) ChangeItemToLeft();
+    if (inventory.size() >= 2 && wheel < 0.0f) ChangeItemToRight();
+    constexpr KeyCode slots[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        if (Input::GetKeyDown(slots[i]) && i < inventory.size() && static_cast<int32_t>(i) != activeItemID)
+            ChooseItem(static_cast<int32_t>(i));
+    }
+    if (Input::GetKeyDown(KeyCode::Q)) ActivateItem();
+    if (!Input::GetKeyDown(KeyCode::G)) return;
+    // With an item already in the hand, G throws it as a short use press does.
+    useButton* b = useBut.get();
+    if (b && b->itemInHandScr) {
+        b->PressDown();
+        b->PressUp(false);
+    } else {
+        takeSelectedItemIntoHand();
+    }
 }
 
 bool testPlayer::checkItemByName(const std::string& name, int32_t& id) const {

@@ -4,6 +4,7 @@
 #include "platform/input/InputBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace deeper {
@@ -22,6 +23,10 @@ float rawHorizontal(const InputState& s) {
 float rawVertical(const InputState& s) {
     return keyPair(s, KeyCode::S, KeyCode::W, KeyCode::DownArrow, KeyCode::UpArrow);
 }
+
+// The stick wins over the keys only when pushed further, so a resting pad
+// never holds back the keyboard.
+float withStick(float keys, float stick) { return std::abs(stick) > std::abs(keys) ? stick : keys; }
 
 } // namespace
 
@@ -53,16 +58,18 @@ void Input::update(float deltaTime) {
 }
 
 float Input::GetAxisRaw(std::string_view name) {
-    if (name == "Horizontal") return rawHorizontal(state_);
-    if (name == "Vertical") return rawVertical(state_);
-    if (name == "Mouse X") return state_.mouseDelta().x * kMouseAxisScale;
-    if (name == "Mouse Y") return state_.mouseDelta().y * kMouseAxisScale;
+    const Vec2 move = state_.stick(InputState::Stick::Left);
+    const Vec2 look = state_.stick(InputState::Stick::Right);
+    if (name == "Horizontal") return withStick(rawHorizontal(state_), move.x);
+    if (name == "Vertical") return withStick(rawVertical(state_), move.y);
+    if (name == "Mouse X") return state_.mouseDelta().x * kMouseAxisScale + look.x * kStickLook;
+    if (name == "Mouse Y") return state_.mouseDelta().y * kMouseAxisScale + look.y * kStickLook;
     throw GameError("input axis \"" + std::string(name) + "\" is not set up");
 }
 
 float Input::GetAxis(std::string_view name) {
-    if (name == "Horizontal") return horizontal_;
-    if (name == "Vertical") return vertical_;
+    if (name == "Horizontal") return withStick(horizontal_, state_.stick(InputState::Stick::Left).x);
+    if (name == "Vertical") return withStick(vertical_, state_.stick(InputState::Stick::Left).y);
     return GetAxisRaw(name);
 }
 

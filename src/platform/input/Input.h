@@ -18,7 +18,11 @@ class InputBackend;
 // Axes: "Horizontal" (A/D, left/right arrows) and "Vertical" (S/W, down/up
 // arrows) move toward -1..1 at 3 per second and fall back at 3 per second,
 // snapping through 0 when reversed; "Mouse X" and "Mouse Y" are this frame's
-// mouse motion, 0.1 per pixel, y up.
+// mouse motion, 0.1 per pixel, y up. A game controller's left stick drives
+// "Horizontal" and "Vertical" directly (when pushed further than the keys),
+// and its right stick adds kStickLook per frame at full tilt to "Mouse X" and
+// "Mouse Y": the game scales these by the frame time, so a held stick turns the
+// view at a steady rate.
 class Input {
   public:
     static void install(std::shared_ptr<InputBackend> backend);
@@ -40,6 +44,8 @@ class Input {
     static bool anyKeyDown();
 
     static Vec2 mousePosition() { return state_.mousePosition(); }
+    // Wheel notches this frame: positive turned away from the player.
+    static float mouseScrollDelta() { return state_.scrollDelta(); }
     // The mouse (while a button is down) and every touching finger.
     static const std::vector<Pointer>& pointers() { return state_.pointers(); }
     // Fingers only, as phones count touches; GetTouch raises IndexError past the end.
@@ -56,6 +62,7 @@ class Input {
     static constexpr float kAxisSensitivity = 3.0f;
     static constexpr float kAxisGravity = 3.0f;
     static constexpr float kMouseAxisScale = 0.1f;
+    static constexpr float kStickLook = 1.25f;
 
     // The state itself, for the backends' tests.
     static const InputState& state() { return state_; }

@@ -20,6 +20,7 @@ void InputState::beginFrame() {
     pressed_.reset();
     released_.reset();
     mouseDelta_ = Vec2(0.0f);
+    scroll_ = 0.0f;
     std::erase_if(pointers_, [](const Pointer& p) {
         return p.phase == Pointer::Phase::Ended || p.phase == Pointer::Phase::Canceled;
     });
@@ -47,6 +48,7 @@ void InputState::keyUp(KeyCode key) {
 void InputState::releaseAllKeys() {
     released_ |= held_;
     held_.reset();
+    sticks_[0] = sticks_[1] = Vec2(0.0f);
 }
 
 Pointer* InputState::findPointer(int id) {

@@ -42,12 +42,20 @@ class InputState {
     void pointerMove(int id, Vec2 position);
     void pointerUp(int id, Vec2 position, bool canceled = false);
     void setScreenSize(IVec2 size) { screenSize_ = size; }
+    // Wheel notches this frame: positive away from the player.
+    void scroll(float notches) { scroll_ += notches; }
+    // A game controller's sticks, -1..1 with y up, dead zone already taken off;
+    // they keep their value until the next motion, like a held key.
+    enum class Stick { Left, Right };
+    void setStick(Stick stick, Vec2 value) { sticks_[static_cast<int>(stick)] = value; }
 
     bool held(KeyCode key) const { return test(held_, key); }
     bool pressed(KeyCode key) const { return test(pressed_, key); }
     bool released(KeyCode key) const { return test(released_, key); }
     Vec2 mouseDelta() const { return mouseDelta_; }
     Vec2 mousePosition() const { return mousePosition_; }
+    float scrollDelta() const { return scroll_; }
+    Vec2 stick(Stick stick) const { return sticks_[static_cast<int>(stick)]; }
     const std::vector<Pointer>& pointers() const { return pointers_; }
     const Pointer* pointer(int id) const;
     IVec2 screenSize() const { return screenSize_; }
@@ -61,6 +69,8 @@ class InputState {
     std::bitset<kKeyCodeLimit> released_;
     Vec2 mouseDelta_{0.0f};
     Vec2 mousePosition_{0.0f};
+    float scroll_ = 0.0f;
+    Vec2 sticks_[2]{Vec2(0.0f), Vec2(0.0f)};
     std::vector<Pointer> pointers_;
     IVec2 screenSize_{0};
 };

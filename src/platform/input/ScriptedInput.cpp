@@ -20,6 +20,9 @@ ScriptedInput& ScriptedInput::tap(int64_t frame, KeyCode key) { return keyDown(f
 ScriptedInput& ScriptedInput::mouseMotion(int64_t frame, Vec2 delta) {
     return add(frame, {Event::Type::Mouse, KeyCode::None, 0, delta});
 }
+ScriptedInput& ScriptedInput::scroll(int64_t frame, float notches) {
+    return add(frame, {Event::Type::Scroll, KeyCode::None, 0, Vec2(notches, 0.0f)});
+}
 ScriptedInput& ScriptedInput::pointerDown(int64_t frame, int id, Vec2 position) {
     return add(frame, {Event::Type::PointerDown, KeyCode::None, id, position});
 }
@@ -46,6 +49,9 @@ void ScriptedInput::poll(InputState& state) {
             break;
         case Event::Type::Mouse:
             state.mouseMotion(e.value);
+            break;
+        case Event::Type::Scroll:
+            state.scroll(e.value.x);
             break;
         case Event::Type::PointerDown:
             pointerPositions_[e.id] = e.value;
@@ -117,6 +123,8 @@ std::shared_ptr<ScriptedInput> ScriptedInput::fromText(const std::string& text, 
         } else if (action == "mouse") {
             auto v = numbers(2);
             script->mouseMotion(frame, {v[0], v[1]});
+        } else if (action == "scroll") {
+            script->scroll(frame, numbers(1)[0]);
         } else if (action == "touch" || action == "move") {
             auto v = numbers(3);
             const int id = static_cast<int>(v[0]);

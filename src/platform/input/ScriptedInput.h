@@ -21,6 +21,7 @@ namespace deeper {
 //     30  up w
 //     40  tap e           down on frame 40, up on frame 41
 //     45  mouse 12 -3     relative mouse motion in pixels
+//     46  scroll -1       the wheel one notch toward the player
 //     50  touch 0 100 200 finger 0 down at pixel (100, 200)
 //     51  move 0 140 200
 //     52  lift 0
@@ -34,6 +35,7 @@ class ScriptedInput final : public InputBackend {
         return keyDown(fromFrame, key).keyUp(toFrame, key);
     }
     ScriptedInput& mouseMotion(int64_t frame, Vec2 delta);
+    ScriptedInput& scroll(int64_t frame, float notches);
     ScriptedInput& pointerDown(int64_t frame, int id, Vec2 position);
     ScriptedInput& pointerMove(int64_t frame, int id, Vec2 position);
     ScriptedInput& pointerUp(int64_t frame, int id);
@@ -50,7 +52,7 @@ class ScriptedInput final : public InputBackend {
 
   private:
     struct Event {
-        enum class Type { KeyDown, KeyUp, Mouse, PointerDown, PointerMove, PointerUp, Screen };
+        enum class Type { KeyDown, KeyUp, Mouse, Scroll, PointerDown, PointerMove, PointerUp, Screen };
         Type type;
         KeyCode key = KeyCode::None;
         int id = 0;

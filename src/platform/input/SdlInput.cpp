@@ -3,7 +3,10 @@
 #include "platform/core/Errors.h"
 #include "platform/input/InputState.h"
 
+#include "platform/core/Log.h"
+
 #include <SDL.h>
+#include <algorithm>
 #include <string>
 
 namespace deeper {
@@ -14,11 +17,105 @@ SdlInput::SdlInput(SDL_Window* window) : window_(window) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         throw GameError(std::string("input could not start: ") + SDL_GetError());
+    // Without controller support the game still plays by keyboard, mouse and touch.
+    padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsReady_) Log::info(std::string("game controllers are not available: ") + SDL_GetError());
 }
 
 SdlInput::~SdlInput() {
     setMouseHeld(false);
+    for (auto& [instance, pad] : controllers_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    controllers_.clear();
+    if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+namespace {
+
+// Radial dead zone, rescaled so the stick still reaches 1 at full tilt.
+Vec2 deadZoned(Vec2 raw, float zone) {
+    const float length = glm::length(raw);
+    if (length <= zone) return Vec2(0.0f);
+    const float scaled = std::min((length - zone) / (1.0f - zone), 1.0f);
+    return raw / length * scaled;
+}
+
+float axisShare(int16_t value) { return std::max(static_cast<float>(value) / 32767.0f, -1.0f); }
+
+} // namespace
+
+void SdlInput::padAxis(int axis, int16_t value, InputState& state) {
+    const float v = axisShare(value);
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        rawSticks_[0].x = v;
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        rawSticks_[0].y = -v; // the pad's y grows downward
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        rawSticks_[1].x = v;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        rawSticks_[1].y = -v;
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+        const bool held = v > 0.5f;
+        if (held != triggerHeld_ && triggerKey_ != KeyCode::None) held ? state.keyDown(triggerKey_) : state.keyUp(triggerKey_);
+        triggerHeld_ = held;
+        return;
+    }
+    default:
+        return;
+    }
+    state.setStick(InputState::Stick::Left, deadZoned(rawSticks_[0], kStickDeadZone));
+    state.setStick(InputState::Stick::Right, deadZoned(rawSticks_[1], kStickDeadZone));
+}
+
+static_assert(static_cast<int>(SdlInput::PadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(SdlInput::PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+
+void SdlInput::padButton(int button, bool down, InputState& state) {
+    auto it = padBindings_.find(static_cast<PadButton>(button));
+    if (it == padBindings_.end()) return;
+    const PadAction& action = it->second;
+    if (action.key != KeyCode::None) down ? state.keyDown(action.key) : state.keyUp(action.key);
+    if (down && action.scroll != 0.0f) state.scroll(action.scroll);
+}
+
+void SdlInput::padAdded(int deviceIndex) {
+    if (!padsReady_ || !SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        Log::error(std::string("a game controller could not be opened: ") + SDL_GetError());
+        return;
+    }
+    const int32_t instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (controllers_.count(instance)) {
+        SDL_GameControllerClose(pad); // already open: SDL announces pads present at start twice
+        return;
+    }
+    controllers_[instance] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    Log::info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlInput::padRemoved(int32_t instance, InputState& state) {
+    auto it = controllers_.find(instance);
+    if (it != controllers_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        controllers_.erase(it);
+    }
+    // Whatever the pad held lets go, or the player would walk on alone.
+    rawSticks_[0] = rawSticks_[1] = Vec2(0.0f);
+    state.setStick(InputState::Stick::Left, Vec2(0.0f));
+    state.setStick(InputState::Stick::Right, Vec2(0.0f));
+    for (const auto& [button, action] : padBindings_) {
+        if (action.key != KeyCode::None) state.keyUp(action.key);
+    }
+    if (triggerHeld_ && triggerKey_ != KeyCode::None) state.keyUp(triggerKey_);
+    triggerHeld_ = false;
 }
 
 std::optional<KeyCode> SdlInput::mapKey(int32_t key) {
@@ -164,6 +261,25 @@ void SdlInput::handle(const SDL_Event& event, InputState& state) {
         }
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float notches = static_cast<float>(event.wheel.y);
+        state.scroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        padAxis(event.caxis.axis, event.caxis.value, state);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        padButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, state);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        padAdded(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        padRemoved(event.cdevice.which, state);
+        break;
     case SDL_FINGERDOWN:
         state.pointerDown(pointerIdFor(event.tfinger.fingerId, true), touchPixels(event.tfinger.x, event.tfinger.y));
         break;
