@@ -7,8 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libvorbis-dev
   fonts-dejavu-core libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth sox
 )
 
@@ -27,5 +29,13 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# A fresh machine often runs its automatic updates at first boot: wait for
+# their lock instead of failing at once.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  if "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" update -qq; then break; fi
+  if [ "$attempt" -eq 10 ]; then echo "apt-get update kept failing" >&2; exit 1; fi
+  echo "apt-get update failed (another package manager running?); trying again in 30 s" >&2
+  sleep 30
+done
+"${sudo_cmd[@]}" apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
