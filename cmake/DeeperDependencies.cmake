@@ -6,6 +6,8 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # Debian's Bullet CONFIG file is broken; the pkg-config file is sound.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(OpenAL REQUIRED)
+# Ogg Vorbis sounds are decoded by the reference library.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)
