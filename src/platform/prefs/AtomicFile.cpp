@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace deeper {
@@ -61,12 +63,45 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+std::string tempPrefix(const std::filesystem::path& target) { return target.filename().string() + ".tmp."; }
+
+// Holds the advisory lock of one target for the length of a write. The lock is a
+// file of its own beside the target, because the rename replaces the target's
+// inode and a lock on it would not be seen by the next writer.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& target) {
+        std::filesystem::path lockFile = target;
+        lockFile += ".lock";
+        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) fail("cannot create", lockFile, errno);
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(fd_);
+                fail("cannot lock", lockFile, error);
+            }
+        }
+    }
+    ~WriteLock() { ::close(fd_); } // closing releases the lock
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace
 
-std::filesystem::path AtomicFile::tempPathFor(const std::filesystem::path& target) {
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    return temp;
+std::vector<std::filesystem::path> AtomicFile::leftoverTemporaries(const std::filesystem::path& target) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = tempPrefix(target);
+    std::error_code error;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    }
+    return found;
 }
 
 void AtomicFile::write(const std::filesystem::path& target, std::string_view bytes) {
@@ -76,9 +111,19 @@ void AtomicFile::write(const std::filesystem::path& target, std::string_view byt
         std::filesystem::create_directories(folder, error);
         if (error) fail("cannot create the folder", folder, error.value());
     }
-    const std::filesystem::path temp = tempPathFor(target);
+    // Writers take turns, so two games on one file never interleave, and the last
+    // whole write wins. A temporary file seen while holding the lock belongs to a
+    // writer that died before its rename: nobody else can be using it.
+    const WriteLock lock(target);
+    for (const auto& leftover : leftoverTemporaries(target)) {
+        std::error_code ignored;
+        std::filesystem::remove(leftover, ignored);
+    }
+    std::string pattern = (folder / (tempPrefix(target) + "XXXXXX")).string();
+    const int tempFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const std::filesystem::path temp = pattern;
     {
-        FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        FileDescriptor fd(tempFd);
         if (fd.get() < 0) fail("cannot create", temp, errno);
         writeAll(fd.get(), bytes, temp);
         if (::fsync(fd.get()) != 0) fail("cannot flush", temp, errno);

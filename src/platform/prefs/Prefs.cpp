@@ -4,10 +4,13 @@
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/PrefsCodec.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace deeper {
 namespace {
@@ -17,6 +20,8 @@ struct Store {
     PrefsEntries entries;
     bool loaded = false;
     bool writeFailing = false; // logged once until a write succeeds again
+    bool unusable = false;     // the path is not a preferences file: never write there
+    bool readOnly = false;     // changes stay in memory (a demo run)
 };
 
 Store& store() {
@@ -24,11 +29,34 @@ Store& store() {
     return s;
 }
 
-void moveAside(const std::filesystem::path& file) {
+constexpr int kMaxBackups = 1000;
+
+std::filesystem::path backupName(const std::filesystem::path& file, int number) {
     std::filesystem::path aside = file;
-    aside += ".corrupt";
+    aside += number == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(number);
+    return aside;
+}
+
+// Keeps every damaged file: the first is "<file>.corrupt", later ones are numbered
+// (".corrupt.2", ...). A hard link never replaces an existing name, so even two
+// games starting at once cannot overwrite each other's backup. Returns the name
+// used, or an empty path when the file could not be moved.
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+    for (int number = 1; number <= kMaxBackups; ++number) {
+        const std::filesystem::path aside = backupName(file, number);
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            ::unlink(file.c_str());
+            return aside;
+        }
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+bool isNotAFile(const std::filesystem::path& file) {
     std::error_code error;
-    std::filesystem::rename(file, aside, error);
+    const auto status = std::filesystem::status(file, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 void readFile(Store& s) {
@@ -36,6 +64,14 @@ void readFile(Store& s) {
     s.loaded = true;
     if (s.file.empty()) {
         Log::error("prefs: no home folder is known; settings will not be kept after this run");
+        return;
+    }
+    s.unusable = false;
+    if (isNotAFile(s.file)) {
+        // A folder or a device given by mistake is left exactly as it is.
+        s.unusable = true;
+        Log::error("prefs: " + s.file.string() +
+                   " is not a preferences file (a folder?); using the defaults, and settings will not be kept");
         return;
     }
     std::ifstream in(s.file, std::ios::binary);
@@ -57,8 +93,19 @@ void readFile(Store& s) {
         s.entries = std::move(*entries);
         return;
     }
-    moveAside(s.file);
-    Log::error("prefs: " + s.file.string() + ": " + reason + "; using the defaults (the old file is kept as .corrupt)");
+    if (s.readOnly) {
+        Log::error("prefs: " + s.file.string() + ": " + reason + "; using the defaults");
+        return;
+    }
+    const std::filesystem::path aside = moveAside(s.file);
+    if (aside.empty()) {
+        s.unusable = true;
+        Log::error("prefs: " + s.file.string() + ": " + reason +
+                   "; using the defaults, and the damaged file is left alone (it could not be moved aside)");
+        return;
+    }
+    Log::error("prefs: " + s.file.string() + ": " + reason + "; using the defaults (the old file is kept as " +
+               aside.filename().string() + ")");
 }
 
 Store& loaded() {
@@ -71,7 +118,7 @@ Store& loaded() {
 }
 
 void persist(Store& s) {
-    if (s.file.empty()) return;
+    if (s.file.empty() || s.unusable || s.readOnly) return;
     try {
         AtomicFile::write(s.file, PrefsCodec::encode(s.entries));
         s.writeFailing = false;
@@ -133,6 +180,8 @@ void Prefs::setFile(std::filesystem::path file) {
 }
 
 const std::filesystem::path& Prefs::file() { return loaded().file; }
+
+void Prefs::setReadOnly(bool readOnly) { store().readOnly = readOnly; }
 
 std::filesystem::path Prefs::defaultFile() {
     // The base folder spec allows only absolute paths here; anything else is ignored.

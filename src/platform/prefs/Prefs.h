@@ -11,7 +11,9 @@ namespace deeper {
 // The file is read on first use. Every change is written through at once, atomically
 // (AtomicFile), so neither a crash nor a power cut loses a stored value or leaves a
 // half-written file behind. A missing, truncated or damaged file gives the defaults
-// and one log line; a damaged one is kept beside the store as "<file>.corrupt".
+// and one log line; a damaged one is kept beside the store as "<file>.corrupt"
+// (later ones as "<file>.corrupt.2", ".3", ...: no backup is ever overwritten).
+// A path that is not a file (a folder given by mistake) is never touched.
 // A write that fails (a full or read-only disk) is logged; the values stay in memory
 // and the next change tries again.
 //
@@ -32,6 +34,9 @@ public:
     // The file in use (empty when no home folder is known: the store then lives
     // in memory only).
     static const std::filesystem::path& file();
+    // While read-only, the file is read but never written nor moved aside: changes
+    // last for this run only (the headless demo leaves a player's settings alone).
+    static void setReadOnly(bool readOnly);
     // The default file from the environment.
     static std::filesystem::path defaultFile();
 };

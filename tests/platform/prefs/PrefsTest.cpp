@@ -25,7 +25,10 @@ protected:
         file = folder / "deeper" / "prefs.txt";
         Prefs::setFile(file);
     }
-    void TearDown() override { AtomicFile::setBeforeRenameHookForTesting(nullptr); }
+    void TearDown() override {
+        AtomicFile::setBeforeRenameHookForTesting(nullptr);
+        Prefs::setReadOnly(false);
+    }
 
     // What the next run of the game would see.
     void restart() { Prefs::setFile(file); }
@@ -102,19 +105,54 @@ TEST_F(PrefsTest, ADamagedFileGivesDefaultsOneErrorAndIsKeptAside) {
         {"garbage", "\x01\x02\xff not a prefs file <<<>>>"},
         {"empty", ""},
     };
-    for (const auto& c : cases) {
+    // Every damaged file is kept: the first as .corrupt, later ones numbered.
+    const char* backups[] = {".corrupt", ".corrupt.2", ".corrupt.3"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
         write(file, c.bytes);
         LogCapture log;
         restart();
         EXPECT_EQ(log.errorCount(), 1) << c.name;
         EXPECT_EQ(log.lines().size(), 1u) << c.name;
         EXPECT_EQ(Prefs::GetInt("firstTime", -1), -1) << c.name;
-        EXPECT_EQ(read(fs::path(file.string() + ".corrupt")), c.bytes) << c.name;
+        EXPECT_EQ(read(fs::path(file.string() + backups[i])), c.bytes) << c.name;
         // The store works on: the next change writes a sound file again.
         Prefs::SetInt("firstTime", 1);
         restart();
         EXPECT_EQ(Prefs::GetInt("firstTime", -1), 1) << c.name;
     }
+    for (const char* backup : backups)
+        EXPECT_TRUE(fs::exists(fs::path(file.string() + backup))) << backup << " was lost";
+}
+
+// --prefs given a folder by mistake: the folder and what is in it stay as they are.
+TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsNeverRenamedNorWritten) {
+    fs::create_directories(file);
+    write(file / "photo.jpg", "mine");
+    LogCapture log;
+    restart();
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("is not a preferences file"));
+    Prefs::SetInt("MSAA", 1);
+    EXPECT_EQ(Prefs::GetInt("MSAA", 2), 1) << "the value is kept for this run";
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(read(file / "photo.jpg"), "mine");
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".corrupt")));
+}
+
+TEST_F(PrefsTest, ReadOnlyUseReadsTheFileAndNeverChangesIt) {
+    Prefs::SetInt("hintNum", 2);
+    const std::string before = read(file);
+    Prefs::setReadOnly(true);
+    restart();
+    EXPECT_EQ(Prefs::GetInt("hintNum", 0), 2);
+    Prefs::SetInt("hintNum", 5);
+    EXPECT_EQ(Prefs::GetInt("hintNum", 0), 5);
+    EXPECT_EQ(read(file), before);
+    write(file, "garbage");
+    restart();
+    EXPECT_EQ(read(file), "garbage") << "a damaged file is not moved aside either";
+    Prefs::setReadOnly(false);
 }
 
 // The process dies after the new contents reach the temporary file and before the
@@ -132,14 +170,14 @@ TEST_F(PrefsTest, ACrashBetweenWriteAndRenameKeepsThePreviousContents) {
         ::testing::ExitedWithCode(7), "");
 
     EXPECT_EQ(read(file), before);
-    ASSERT_TRUE(fs::exists(AtomicFile::tempPathFor(file))) << "the crash happened after the temporary write";
+    ASSERT_EQ(AtomicFile::leftoverTemporaries(file).size(), 1u) << "the crash happened after the temporary write";
     restart();
     EXPECT_EQ(Prefs::GetInt("hintNum", 0), 2);
     EXPECT_EQ(Prefs::GetFloat("XSense", 120.0f), 150.0f);
 
     // The leftover does not get in the way of the next write.
     Prefs::SetInt("hintNum", 4);
-    EXPECT_FALSE(fs::exists(AtomicFile::tempPathFor(file)));
+    EXPECT_TRUE(AtomicFile::leftoverTemporaries(file).empty());
     restart();
     EXPECT_EQ(Prefs::GetInt("hintNum", 0), 4);
 }
