@@ -8,6 +8,7 @@
 #include "level/LevelMapPrinter.h"
 #include "platform/ads/Advertisement.h"
 #include "platform/ads/TestAdsClient.h"
+#include "level/mapGenerator.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
@@ -33,13 +34,55 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string_view>
 
 namespace deeper {
 
 namespace {
 constexpr const char* kPipelineAsset = "settings/pipeline.json";
+constexpr const char* kSceneTableAsset = "scenes/scenes.json";
+
+// A display SDL can open a window on. The offscreen and dummy drivers draw
+// nowhere a person can see, so they count as no display.
+bool haveDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
+
+// Says what is wrong with the folder before the game starts, naming where it looked.
+bool checkDataFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::exists(folder / kSceneTableAsset, error)) return true;
+    Log::error("no game data in " + std::filesystem::absolute(folder, error).string() + " (" + kSceneTableAsset +
+               " is missing): run the game from its own folder, or name the data folder with --data DIR");
+    return false;
+}
+
+// The screenshot goes to a file in a folder that exists; the game makes no folders.
+bool checkScreenshotPath(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        Log::error("--screenshot " + file.string() + " is a folder: give a file name, such as " +
+                   (file / "shot.png").string());
+        return false;
+    }
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        Log::error("--screenshot " + file.string() + ": the folder " + folder.string() + " does not exist");
+        return false;
+    }
+    return true;
+}
+
+bool levelFailed() { return mapGenerator::generator && mapGenerator::generator->generationFailed(); }
+
+} // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
@@ -48,7 +91,12 @@ App::~App() = default;
 void App::prepare() {
     Assets::setDataRoot(options_.dataDir);
     Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
-    if (!options_.prefsFile.empty()) Prefs::setFile(options_.prefsFile);
+    if (!options_.prefsFile.empty()) {
+        Prefs::setFile(options_.prefsFile);
+    } else if (options_.headless) {
+        // A demo run reads the player's settings but leaves them as they were.
+        Prefs::setReadOnly(true);
+    }
     registerAllTypes();
     seed_ = options_.seed ? *options_.seed
                           : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -57,12 +105,22 @@ void App::prepare() {
 }
 
 int App::run() {
+    if (!checkDataFolder(options_.dataDir)) return 1;
     if (options_.printMap) {
         Log::setConsole(false);
         Assets::setDataRoot(options_.dataDir);
         registerAllTypes();
         const uint32_t seed = options_.seed.value_or(0);
         return printLevelMap(seed, options_.level, options_.mapJson, std::cout, std::cerr);
+    }
+    if (!options_.screenshot.empty() && !checkScreenshotPath(options_.screenshot)) return 1;
+    if (!options_.headless && !haveDisplay()) {
+        Log::info("No display found: running the headless demo.");
+        options_.headless = true;
+    }
+    if (options_.headless && !options_.screenshot.empty() && !haveDisplay()) {
+        // Screenshots still work without a display, on SDL's offscreen driver.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     prepare();
     // A headless run still draws when it is asked for a screenshot (on SDL's
@@ -186,13 +244,22 @@ int App::runWindowed() {
         loop.runFrame(delta);
         if (sdlInput_->takeFullscreenToggle()) window_->toggleFullscreen();
         ++frame;
-        if (options_.frames > 0 && frame >= options_.frames) {
-            if (!options_.screenshot.empty()) renderer_->writeScreenshot(options_.screenshot);
-            break;
-        }
+        if (levelFailed()) return 1; // the generator has said why
+        if (options_.frames > 0 && frame >= options_.frames) return writeScreenshot() ? 0 : 1;
         renderer_->endFrame();
     }
     return 0;
+}
+
+bool App::writeScreenshot() {
+    if (options_.screenshot.empty()) return true;
+    try {
+        renderer_->writeScreenshot(options_.screenshot);
+        return true;
+    } catch (const std::exception& e) {
+        Log::error(std::string("--screenshot: ") + e.what());
+        return false;
+    }
 }
 
 int App::runHeadless() {
@@ -201,10 +268,11 @@ int App::runHeadless() {
     for (int i = 0; i < frames && !SceneManager::quitRequested(); ++i) {
         loop.runFrame(1.0f / 60.0f);
         renderer_->endFrame();
+        if (levelFailed()) return 1; // the generator has said why; no report of a level never built
     }
-    if (!options_.screenshot.empty()) renderer_->writeScreenshot(options_.screenshot);
+    const bool written = writeScreenshot();
     writeHeadlessReport(std::cout, seed_, frames);
-    return 0;
+    return written ? 0 : 1;
 }
 
 void App::shutdown() {

@@ -32,6 +32,8 @@ private:
     void renderFrame();
     int runWindowed();
     int runHeadless();
+    // False (and logged) when the screenshot asked for cannot be written.
+    bool writeScreenshot();
     void shutdown();
 
     AppOptions options_;

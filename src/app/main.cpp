@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <iostream>
 #include <limits>
 
 int main(int argc, char** argv) {
@@ -26,5 +28,11 @@ int main(int argc, char** argv) {
     cli.add_option("--input", options.inputScript, "Headless: replay scripted input from this file")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
-    return deeper::App(std::move(options)).run();
+    // Whatever escapes the game ends it with a message and an error code, never an abort.
+    try {
+        return deeper::App(std::move(options)).run();
+    } catch (const std::exception& e) {
+        std::cerr << "[error] " << e.what() << '\n';
+        return 1;
+    }
 }

@@ -129,22 +129,45 @@ void mapGenerator::update() {
         // state; a level that keeps failing must not retry silently for ever.
         try {
             GenMap();
+        } catch (const LevelDataError& e) {
+            // Broken level data fails the same way on every try: one clear line,
+            // and no level rather than frames of retries.
+            GenNewMap = false;
+            failedGenerations_ = 0;
+            generationFailed_ = true;
+            Log::error(std::string("the level cannot be built: ") + e.what());
+            return;
         } catch (...) {
             if (++failedGenerations_ >= kMaxFailedGenerations) {
                 GenNewMap = false;
                 failedGenerations_ = 0;
+                generationFailed_ = true;
                 Log::error("level generation failed " + std::to_string(kMaxFailedGenerations) +
                            " times in a row; the generator stops retrying until GenNewMap is set again");
             }
             throw;
         }
         failedGenerations_ = 0;
+        generationFailed_ = false;
         GenNewMap = false;
     }
     trackPlayer();
 }
 
+void mapGenerator::checkCatalogues() const {
+    const std::pair<const char*, const Ref<RoomsLIb>*> catalogues[] = {
+        {"roomLib", &roomLib}, {"gateRoomsLib", &gateRoomsLib}, {"elevatorsLib", &elevatorsLib}};
+    for (const auto& [field, lib] : catalogues) {
+        if (!*lib) throw LevelDataError("mapGenerator." + std::string(field) + " names no room catalogue");
+        if ((*lib)->rooms.empty()) {
+            throw LevelDataError("room catalogue \"" + (*lib)->object().name + "\" (mapGenerator." + field +
+                                 ") holds no rooms");
+        }
+    }
+}
+
 void mapGenerator::GenMap() {
+    checkCatalogues();
     GenLayout();
     PopulateMap();
 }

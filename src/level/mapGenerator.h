@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Prefab.h"
@@ -21,6 +22,13 @@ class OneBlockRoom;
 class RoomsLIb;
 class Texture;
 class WayPoints;
+
+// Level data that no retry can mend (a missing or empty room catalogue): the
+// generator stops at once instead of trying again every frame.
+class LevelDataError : public DataError {
+public:
+    using DataError::DataError;
+};
 
 // The level generator on the scene object "Map". It owns the grid of cells, builds
 // a level in its per-frame hook when GenNewMap is set, and is the one place other
@@ -229,6 +237,9 @@ public:
 
     // Consecutive failed generations after which the generator stops retrying.
     static constexpr int kMaxFailedGenerations = 30;
+    // True once the generator has given up on the level it was asked for (broken
+    // level data, or failures past the retry limit); a later success clears it.
+    bool generationFailed() const { return generationFailed_; }
 
 private:
     struct Neighbours {
@@ -246,6 +257,8 @@ private:
     static Neighbours neighboursIn(const cell& c, const Grid& grid);
     size_t indexOf(const cell& c) const { return static_cast<size_t>(c.Y) * space.size() + static_cast<size_t>(c.X); }
     LayoutSettings checkedSettings() const;
+    // Raises LevelDataError when a catalogue is missing or empty.
+    void checkCatalogues() const;
 
     std::vector<cell*> collectGround();
     std::vector<std::vector<cell*>> floodFillRegions(std::vector<cell*> ground);
@@ -257,6 +270,7 @@ private:
     void buildGroups();
 
     int failedGenerations_ = 0;
+    bool generationFailed_ = false;
 };
 
 } // namespace deeper

@@ -1,6 +1,8 @@
 #include "LevelTestSupport.h"
+#include "RoomKit.h"
 
 #include "level/AutomaticDoorScr.h"
+#include "level/RoomsLIb.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
 #include "platform/data/Asset.h"
@@ -112,6 +114,21 @@ TEST_F(Generation, NoGroundIsReportedAndRetriedAFewTimesOnly) {
     runFrame(level.scene);
     EXPECT_FALSE(level.gen->GenNewMap);
     EXPECT_FALSE(level.gen->mainRegion.empty());
+}
+
+// A catalogue without rooms fails on every try alike: one line, no retries, and
+// the generator says it gave up (the executable then ends with an error).
+TEST_F(Generation, BrokenLevelDataStopsAtOnceWithOneMessage) {
+    LevelScene level;
+    level.gen->roomLib = &leveltest::addCatalogue(level.scene, "Empty rooms", {});
+    level.gen->GenNewMap = true;
+    Random::initState(1);
+    LogCapture log;
+    for (int frame = 0; frame < 5; ++frame) runFrame(level.scene);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_EQ(log.count("the level cannot be built: room catalogue \"Empty rooms\" (mapGenerator.roomLib) holds no rooms"), 1);
+    EXPECT_FALSE(level.gen->GenNewMap);
+    EXPECT_TRUE(level.gen->generationFailed());
 }
 
 TEST_F(Generation, BadSceneDataIsReportedAndReplacedByDefaults) {

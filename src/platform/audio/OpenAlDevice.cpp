@@ -5,7 +5,10 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+
+#include <dlfcn.h>
 
 namespace deeper {
 namespace {
@@ -18,9 +21,32 @@ constexpr int kMaxVoices = 256;
 
 ALenum formatOf(const AudioClip& clip) { return clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound libraries print their own lines when there is no sound device; the
+// game says it once in its own words ("Sound is off"). A person who wants the
+// libraries' lines sets ALSOFT_LOGLEVEL. ALSA is reached by name, so the game
+// needs no ALSA headers and runs where ALSA is absent.
+void quietSoundLibraries() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    if (void* set = dlsym(alsa, "snd_lib_error_set_handler")) {
+        reinterpret_cast<int (*)(ErrorHandler)>(set)(silentAlsaError);
+    }
+    // The library stays loaded: OpenAL opens it again and keeps the handler.
+}
+
 } // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::open(const std::string& deviceName, std::string& why) {
+    quietSoundLibraries();
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
         why = deviceName.empty() ? "no default sound device" : "no sound device named \"" + deviceName + "\"";

@@ -42,8 +42,6 @@ void Image::writePng(const std::filesystem::path& file) const {
         std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * stride], &rgba[static_cast<size_t>(y) * stride],
                     stride);
     }
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
         throw GameError(file.string() + ": the picture could not be written");
     }

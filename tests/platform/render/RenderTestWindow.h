@@ -28,7 +28,9 @@ struct RenderTestWindow {
 };
 
 inline std::filesystem::path testOutput(const std::string& name) {
-    return std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "render" / name;
+    const auto folder = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "render";
+    std::filesystem::create_directories(folder);
+    return folder / name;
 }
 
 } // namespace deeper::test
