@@ -7,7 +7,6 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev
-  libvorbis-dev
   fonts-dejavu-core libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev
   clang-14 libclang-rt-14-dev
