@@ -1,6 +1,7 @@
 #include "platform/audio/WavDecoder.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,9 +100,14 @@ PcmData decodeWav(std::span<const uint8_t> bytes, const std::string& name) {
         if (std::memcmp(header, "fmt ", 4) == 0) {
             format = readFormat(body, name);
         } else if (std::memcmp(header, "data", 4) == 0 && !haveData) {
-            // Writers that stream often leave the size wrong; take what is there.
+            // A file cut short (a copy that stopped, a writer that streams) still
+            // plays what is there, and says so.
             data = body;
             haveData = true;
+            if (declared > available) {
+                Log::error(name + ": the sound is cut short (its data chunk declares " + std::to_string(declared) +
+                           " bytes, the file holds " + std::to_string(available) + "); playing what is there");
+            }
         }
         if (declared > available) break;
         at += 8 + declared + (declared & 1);

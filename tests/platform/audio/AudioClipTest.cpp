@@ -1,7 +1,9 @@
 // Reading sounds from files: the WAV variants tools write, Ogg Vorbis, and
 // clear failures for everything else.
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/OggDecoder.h"
 #include "platform/audio/WavDecoder.h"
+#include "platform/core/Log.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Assets.h"
 
@@ -124,6 +126,19 @@ TEST(WavDecoding, EveryCommonSampleFormatBecomesSixteenBits) {
     }
 }
 
+TEST(WavDecoding, ASoundCutShortPlaysWhatIsThereAndSaysSo) {
+    LogCapture log;
+    const Bytes cut = makeWav({.dataDeclared = 4000}, {0xE8, 0x03, 0x18, 0xFC});
+    const PcmData pcm = decodeWav(cut, "sounds/cut.wav");
+    EXPECT_EQ(pcm.samples, (std::vector<int16_t>{1000, -1000}));
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("sounds/cut.wav: the sound is cut short")) << "the line names the file";
+
+    log.clear();
+    decodeWav(makeWav({}, {0xE8, 0x03}), "sounds/whole.wav");
+    EXPECT_EQ(log.errorCount(), 0) << "a whole file plays without a word";
+}
+
 TEST(WavDecoding, WhatCannotBePlayedFailsNamingTheFile) {
     const Bytes tone = {0xE8, 0x03};
     struct Case {
@@ -184,6 +199,17 @@ TEST_F(ClipFiles, OggVorbisLoadsByPathAndIsSharedByEveryone) {
     for (size_t i = 1; i < s.size(); ++i)
         crossings += (s[i - 1] < 0) != (s[i] < 0);
     EXPECT_NEAR(crossings / clip.length(), 880.0, 20.0);
+}
+
+TEST(OggDecoding, AFileOverTheSizeCapIsRefusedBeforeDecoding) {
+    Bytes huge(OggLimits::kMaxFileBytes + 1, 0);
+    std::memcpy(huge.data(), "OggS", 4);
+    try {
+        AudioClip::fromBytes(huge, "sounds/huge.ogg");
+        ADD_FAILURE() << "a sound over the cap was decoded";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("sounds/huge.ogg: the file is larger than"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ClipFiles, BrokenOrMissingSoundsFailClearly) {
