@@ -54,26 +54,74 @@ void ObjectBuilder::setLayerLookup(std::function<int(std::string_view)> lookup) 
 
 int ObjectBuilder::layerByName(std::string_view name) { return layerLookup()(name); }
 
+std::string ObjectBuilder::Place::str() const {
+    if (!parent) return *root;
+    return parent->str() + ".children[" + std::to_string(child) + "]";
+}
+
+void ObjectBuilder::checkJsonDepth(std::string_view text, const std::string& file) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                throw DataError(file + ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+                                " levels, the most a data file may");
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 SceneObject& ObjectBuilder::build(const json& j, Transform* parent, const std::string& at) {
-    if (!j.is_object()) throw DataError(file_ + ": " + at + ": expected an object");
+    const Place root{nullptr, &at, 0};
+    return buildAt(j, parent, root);
+}
+
+SceneObject& ObjectBuilder::buildAt(const json& j, Transform* parent, const Place& place) {
+    if (!j.is_object()) throw DataError(file_ + ": " + place.str() + ": expected an object");
+    if (depth_ >= kMaxDepth) {
+        throw DataError(file_ + ": " + place.str() + ": objects nest deeper than " + std::to_string(kMaxDepth) +
+                        " levels, the most a prefab or scene may");
+    }
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
+    if (j.contains("prefab")) return buildNested(j, parent, place);
+    const std::string at = place.str();
     checkKeys(j, objectKeys(), file_ + ": " + at);
-    if (j.contains("prefab")) return buildNested(j, parent, at);
     if (j.contains("overrides")) throw DataError(file_ + ": " + at + ": overrides need a \"prefab\"");
     const std::string name = j.contains("name") ? expectString(j, "name", file_ + ": " + at) : "Object";
     SceneObject& object = scene_.create(name, parent ? &parent->object() : nullptr);
     applySettings(object, j, at);
     if (j.contains("components")) addComponents(object, j["components"], at + ".components");
-    if (j.contains("children")) {
-        const json& children = j["children"];
-        if (!children.is_array()) throw DataError(file_ + ": " + at + ".children: expected an array");
-        for (size_t i = 0; i < children.size(); ++i) {
-            build(children[i], &object.transform(), at + ".children[" + std::to_string(i) + "]");
-        }
-    }
+    buildChildren(j, object.transform(), place);
     return object;
 }
 
-SceneObject& ObjectBuilder::buildNested(const json& j, Transform* parent, const std::string& at) {
+void ObjectBuilder::buildChildren(const json& j, Transform& parent, const Place& place) {
+    if (!j.contains("children")) return;
+    const json& children = j["children"];
+    if (!children.is_array()) throw DataError(file_ + ": " + place.str() + ".children: expected an array");
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Place child{&place, nullptr, i};
+        buildAt(children[i], &parent, child);
+    }
+}
+
+SceneObject& ObjectBuilder::buildNested(const json& j, Transform* parent, const Place& place) {
+    const std::string at = place.str();
+    checkKeys(j, objectKeys(), file_ + ": " + at);
     const std::string path = expectString(j, "prefab", file_ + ": " + at);
     std::shared_ptr<Prefab> nested;
     try {
@@ -85,13 +133,7 @@ SceneObject& ObjectBuilder::buildNested(const json& j, Transform* parent, const 
     if (j.contains("name")) object.name = expectString(j, "name", file_ + ": " + at);
     applySettings(object, j, at);
     if (j.contains("components")) addComponents(object, j["components"], at + ".components");
-    if (j.contains("children")) {
-        const json& children = j["children"];
-        if (!children.is_array()) throw DataError(file_ + ": " + at + ".children: expected an array");
-        for (size_t i = 0; i < children.size(); ++i) {
-            build(children[i], &object.transform(), at + ".children[" + std::to_string(i) + "]");
-        }
-    }
+    buildChildren(j, object.transform(), place);
     if (j.contains("overrides")) applyOverrides(object, j["overrides"], at + ".overrides");
     return object;
 }

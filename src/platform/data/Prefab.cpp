@@ -19,6 +19,10 @@ std::vector<std::string>& compiling() {
     return files;
 }
 
+// Prefabs within prefabs, file by file; each file's objects nest at most
+// ObjectBuilder::kMaxDepth deep on top.
+constexpr size_t kMaxNestedFiles = 16;
+
 } // namespace
 
 Prefab::Prefab() : scene_(std::make_unique<Scene>("prefab")) {
@@ -48,6 +52,11 @@ std::shared_ptr<Prefab> Prefab::fromJson(const std::string& text, const std::str
     if (std::find(stack.begin(), stack.end(), file) != stack.end()) {
         throw DataError(file + ": the prefab contains itself");
     }
+    if (stack.size() >= kMaxNestedFiles) {
+        throw DataError(file + ": prefabs nest more than " + std::to_string(kMaxNestedFiles) +
+                        " files deep, the most they may");
+    }
+    ObjectBuilder::checkJsonDepth(text, file);
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) throw DataError(file + ": not valid JSON");
     auto prefab = std::make_shared<Prefab>();

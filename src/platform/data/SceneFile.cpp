@@ -16,6 +16,7 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& path) {
 }
 
 std::unique_ptr<Scene> loadSceneJson(const std::string& text, const std::string& file) {
+    ObjectBuilder::checkJsonDepth(text, file);
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) throw DataError(file + ": not valid JSON");
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {

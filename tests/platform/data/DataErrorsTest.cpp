@@ -1,6 +1,7 @@
 #include "TestTypes.h"
 
 #include "platform/core/Scene.h"
+#include "platform/data/ObjectBuilder.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/SceneFile.h"
 
@@ -60,6 +61,30 @@ TEST_F(DataErrors, APrefabThatContainsItselfIsRefused) {
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("contains itself"), std::string::npos) << e.what();
     }
+}
+
+// Children nested n deep, as a hostile or broken file would give them.
+std::string nestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+TEST_F(DataErrors, NestingPastTheLimitIsRefusedNamingTheFile) {
+    EXPECT_EQ(errorOf(nestedChildren(ObjectBuilder::kMaxDepth - 1)), "no error") << "the limit itself is allowed";
+    // Deep enough to have crashed the game before the limit.
+    const struct {
+        int depth;
+        const char* expected;
+    } cases[] = {
+        {ObjectBuilder::kMaxDepth, "bad.json: root.children[0]"},
+        {ObjectBuilder::kMaxDepth, "objects nest deeper than 64 levels"},
+        {20000, "bad.json: arrays and objects nest deeper than 256 levels"},
+    };
+    for (const auto& c : cases) EXPECT_NE(errorOf(nestedChildren(c.depth)).find(c.expected), std::string::npos) << c.depth;
+    EXPECT_THROW(loadSceneJson(R"({"objects": [)" + nestedChildren(20000) + "]}", "deep.json"), DataError);
 }
 
 TEST_F(DataErrors, AFailedSceneLoadLeavesTheActiveSceneAlone) {
