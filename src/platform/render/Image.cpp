@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -48,12 +50,49 @@ void Image::writePng(const std::filesystem::path& file) const {
 }
 
 Image Image::readPng(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) throw DataError(file.string() + ": cannot be read");
+    if (size > kMaxFileBytes) {
+        throw DataError(file.string() + ": the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                        " MB, the most a picture may be");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        throw DataError(file.string() + ": cannot be read");
+    }
+    return decodePng(bytes, file.string());
+}
+
+Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        throw DataError(name + ": not a PNG picture (pictures must be PNG)");
+    }
+    if (bytes.size() > kMaxFileBytes || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        throw DataError(name + ": the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                        " MB, the most a picture may be");
+    }
+    // The size comes from the header, before anything is allocated for the pixels.
+    const auto big32 = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+               uint32_t{bytes[at + 3]};
+    };
+    const uint32_t headerWidth = big32(16);
+    const uint32_t headerHeight = big32(20);
+    if (headerWidth == 0 || headerHeight == 0 || headerWidth > kMaxSide || headerHeight > kMaxSide ||
+        int64_t{headerWidth} * int64_t{headerHeight} > kMaxPixels) {
+        throw DataError(name + ": the picture is " + std::to_string(headerWidth) + " x " + std::to_string(headerHeight) +
+                        " pixels; the most is " + std::to_string(kMaxSide) + " on a side and " +
+                        std::to_string(kMaxPixels) + " in all");
+    }
     int w = 0;
     int h = 0;
     int channels = 0;
     stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!data) throw DataError(file.string() + ": not a readable picture");
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) throw DataError(name + ": not a readable PNG picture (" + stbi_failure_reason() + ")");
     Image image;
     image.width = w;
     image.height = h;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace deeper {
@@ -25,6 +27,14 @@ struct Image {
     // when the file cannot be written.
     void writePng(const std::filesystem::path& file) const;
     static Image readPng(const std::filesystem::path& file);
+    // Decodes PNG bytes; anything else, or a picture past the limits below, is
+    // refused with a DataError naming `name`. The size is checked from the
+    // header before any pixel is decoded.
+    static Image decodePng(std::span<const uint8_t> bytes, const std::string& name);
+
+    static constexpr int kMaxSide = 8192;
+    static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 };
 
 } // namespace deeper

@@ -1,4 +1,8 @@
 // The one translation unit that holds stb_image and stb_image_write.
+// Pictures are PNG only: every other decoder of the library stays out of the
+// game, so a file named .png can never be read as another format.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>

@@ -1,10 +1,11 @@
 #include "platform/render/Texture.h"
 
 #include "platform/core/Errors.h"
+#include "platform/render/Image.h"
 
 #include <algorithm>
 #include <cstring>
-#include <stb_image.h>
+
 
 namespace deeper {
 namespace {
@@ -47,17 +48,9 @@ void Texture::setPixels(std::vector<uint8_t> rgba) {
 }
 
 std::shared_ptr<Texture> Texture::loadAsset(const std::filesystem::path& file) {
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    if (!data) throw DataError(file.string() + ": not a readable picture");
-    auto texture = std::make_shared<Texture>(w, h);
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
-    std::memcpy(rgba.data(), data, rgba.size());
-    stbi_image_free(data);
-    texture->setPixels(std::move(rgba));
+    Image picture = Image::readPng(file);
+    auto texture = std::make_shared<Texture>(picture.width, picture.height);
+    texture->setPixels(std::move(picture.rgba));
     return texture;
 }
 

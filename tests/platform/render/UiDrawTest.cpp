@@ -1,6 +1,7 @@
 #include "RenderTestWindow.h"
 
 #include "platform/core/Errors.h"
+#include "platform/render/Image.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
 
@@ -98,6 +99,42 @@ TEST(UiDraw, TextureChangesAreUploadedAgainAndPngRoundTrips) {
     Image back = Image::readPng(file);
     EXPECT_EQ(back.width, 32);
     EXPECT_EQ(back.rgba, image.rgba);
+}
+
+// Pictures in the data folder are PNG, within a size: anything else is refused
+// naming the file, before a pixel is decoded.
+TEST(PictureFiles, OnlyPngWithinTheSizeCapIsDecoded) {
+    const auto png = [](uint32_t width, uint32_t height) {
+        std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (uint32_t v : {width, height})
+            for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+        b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+        return b;
+    };
+    // The 18-byte run-length TGA that once decoded to 16,583 x 20,289 pixels.
+    const std::vector<uint8_t> tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC7, 0x40, 0x41, 0x4F, 32, 0};
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x03, 0x00, 0xFF, 0xD9};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"a TGA", tga, "not a PNG picture"},
+        {"a JPEG", jpeg, "not a PNG picture"},
+        {"too wide", png(Image::kMaxSide + 1, 1), "pixels; the most is"},
+        {"too many pixels", png(8000, 8000), "pixels; the most is"},
+        {"no pixels", png(0, 5), "pixels; the most is"},
+        {"a header and nothing else", png(4, 4), "not a readable PNG picture"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Image::decodePng(c.bytes, "textures/case.png");
+            ADD_FAILURE() << c.what << " was decoded";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("textures/case.png: "), std::string::npos) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
 }
 
 TEST(UiDraw, EmptyImageCannotBeWritten) { EXPECT_THROW(Image{}.writePng(test::testOutput("empty.png")), GameError); }
