@@ -30,25 +30,14 @@ size_t readBytes(void* out, size_t size, size_t count, void* source) {
     return n / size;
 }
 
-int seekBytes(void* source, ogg_int64_t offset, int whence) {
-    auto* reader = static_cast<MemoryReader*>(source);
-    const auto size = static_cast<ogg_int64_t>(reader->bytes.size());
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(reader->at);
-    if (whence == SEEK_END) base = size;
-    const ogg_int64_t target = base + offset;
-    if (target < 0 || target > size) return -1;
-    reader->at = static_cast<size_t>(target);
-    return 0;
-}
-
-long tellBytes(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->at); }
-
 // Frees the decoder's state on every way out.
 class VorbisFile {
 public:
     VorbisFile(MemoryReader& reader, const std::string& name) {
-        const ov_callbacks callbacks{readBytes, seekBytes, nullptr, tellBytes};
+        // Read as a stream, front to back: the decoder then never bisects the
+        // file looking for links, which is where a damaged file could make it
+        // leak, and a sound is decoded whole anyway.
+        const ov_callbacks callbacks{readBytes, nullptr, nullptr, nullptr};
         if (ov_open_callbacks(&reader, &file_, nullptr, 0, callbacks) != 0) {
             throw DataError(name + ": not a readable Ogg Vorbis stream");
         }
