@@ -65,6 +65,37 @@ Image Image::readPng(const std::filesystem::path& file) {
     return decodePng(bytes, file.string());
 }
 
+namespace {
+
+uint32_t big32(std::span<const uint8_t> bytes, size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           uint32_t{bytes[at + 3]};
+}
+
+// The file's chunks without the empty image-data ones, which the image library
+// would copy from a buffer it never allocated. A chunk that runs past the end of
+// the file ends the list; the decoder then reports the picture as cut short.
+std::vector<uint8_t> withoutEmptyDataChunks(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + 8);
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const size_t length = big32(bytes, at);
+        if (length > bytes.size() - at - 12) {
+            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+            break;
+        }
+        const bool emptyData = length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        if (!emptyData) {
+            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 12 + length));
+        }
+        at += 12 + length;
+    }
+    return kept;
+}
+
+} // namespace
+
 Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
@@ -75,12 +106,8 @@ Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) 
                         " MB, the most a picture may be");
     }
     // The size comes from the header, before anything is allocated for the pixels.
-    const auto big32 = [&](size_t at) {
-        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
-               uint32_t{bytes[at + 3]};
-    };
-    const uint32_t headerWidth = big32(16);
-    const uint32_t headerHeight = big32(20);
+    const uint32_t headerWidth = big32(bytes, 16);
+    const uint32_t headerHeight = big32(bytes, 20);
     if (headerWidth == 0 || headerHeight == 0 || headerWidth > kMaxSide || headerHeight > kMaxSide ||
         int64_t{headerWidth} * int64_t{headerHeight} > kMaxPixels) {
         throw DataError(name + ": the picture is " + std::to_string(headerWidth) + " x " + std::to_string(headerHeight) +
@@ -90,8 +117,9 @@ Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) 
     int w = 0;
     int h = 0;
     int channels = 0;
+    const std::vector<uint8_t> chunks = withoutEmptyDataChunks(bytes);
     stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    unsigned char* data = stbi_load_from_memory(chunks.data(), static_cast<int>(chunks.size()), &w, &h, &channels, 4);
     if (!data) throw DataError(name + ": not a readable PNG picture (" + stbi_failure_reason() + ")");
     Image image;
     image.width = w;
