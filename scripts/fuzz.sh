@@ -78,7 +78,7 @@ run_one() {
   local status=0
   DEEPER_FUZZ_TARGET="$target" DEEPER_FUZZ_DATA="$repo/data" \
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    "$build/deeper_fuzz" -max_total_time="$seconds" -seed=1 -timeout=20 -rss_limit_mb=2048 \
+    "$build/fuzz/deeper_fuzz" -max_total_time="$seconds" -seed=1 -timeout=20 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" ${dict:+-dict="$dict"} \
     "$build/corpus/$target" >"$log" 2>&1 || status=$?
   local execs
