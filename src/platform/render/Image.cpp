@@ -74,16 +74,14 @@ uint32_t big32(std::span<const uint8_t> bytes, size_t at) {
 
 // The file's chunks without the empty image-data ones, which the image library
 // would copy from a buffer it never allocated. A chunk that runs past the end of
-// the file ends the list; the decoder then reports the picture as cut short.
+// the file is dropped (the library would reserve its declared size first) and
+// ends the list; the decoder then reports the picture as cut short.
 std::vector<uint8_t> withoutEmptyDataChunks(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + 8);
     size_t at = 8;
     while (at + 12 <= bytes.size()) {
         const size_t length = big32(bytes, at);
-        if (length > bytes.size() - at - 12) {
-            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
-            break;
-        }
+        if (length > bytes.size() - at - 12) break;
         const bool emptyData = length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
         if (!emptyData) {
             kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
