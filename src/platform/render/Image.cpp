@@ -96,18 +96,33 @@ std::vector<uint8_t> withoutEmptyDataChunks(std::span<const uint8_t> bytes) {
 
 Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        throw DataError(name + ": not a PNG picture (pictures must be PNG)");
-    }
+    static constexpr uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
+    const bool png = bytes.size() >= 24 && std::memcmp(bytes.data(), kSignature, 8) == 0 &&
+                     std::memcmp(bytes.data() + 12, "IHDR", 4) == 0;
+    const bool jpeg = bytes.size() >= 3 && std::memcmp(bytes.data(), kJpeg, 3) == 0;
+    if (!png && !jpeg) throw DataError(name + ": not a PNG or JPEG picture (pictures must be one of those)");
     if (bytes.size() > kMaxFileBytes || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         throw DataError(name + ": the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
                         " MB, the most a picture may be");
     }
     // The size comes from the header, before anything is allocated for the pixels.
-    const uint32_t headerWidth = big32(bytes, 16);
-    const uint32_t headerHeight = big32(bytes, 20);
-    if (headerWidth == 0 || headerHeight == 0 || headerWidth > kMaxSide || headerHeight > kMaxSide ||
-        int64_t{headerWidth} * int64_t{headerHeight} > kMaxPixels) {
+    int64_t headerWidth = 0;
+    int64_t headerHeight = 0;
+    if (png) {
+        headerWidth = big32(bytes, 16);
+        headerHeight = big32(bytes, 20);
+    } else {
+        int w = 0;
+        int h = 0;
+        int channels = 0;
+        if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+            throw DataError(name + ": not a readable JPEG picture");
+        }
+        headerWidth = w;
+        headerHeight = h;
+    }
+    if (headerWidth <= 0 || headerHeight <= 0 || headerWidth > kMaxSide || headerHeight > kMaxSide ||
+        headerWidth * headerHeight > kMaxPixels) {
         throw DataError(name + ": the picture is " + std::to_string(headerWidth) + " x " + std::to_string(headerHeight) +
                         " pixels; the most is " + std::to_string(kMaxSide) + " on a side and " +
                         std::to_string(kMaxPixels) + " in all");
@@ -115,10 +130,10 @@ Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) 
     int w = 0;
     int h = 0;
     int channels = 0;
-    const std::vector<uint8_t> chunks = withoutEmptyDataChunks(bytes);
+    const std::vector<uint8_t> chunks = png ? withoutEmptyDataChunks(bytes) : std::vector<uint8_t>(bytes.begin(), bytes.end());
     stbi_set_flip_vertically_on_load(1);
     unsigned char* data = stbi_load_from_memory(chunks.data(), static_cast<int>(chunks.size()), &w, &h, &channels, 4);
-    if (!data) throw DataError(name + ": not a readable PNG picture (" + stbi_failure_reason() + ")");
+    if (!data) throw DataError(name + ": not a readable picture (" + stbi_failure_reason() + ")");
     Image image;
     image.width = w;
     image.height = h;

@@ -27,7 +27,7 @@ struct Image {
     // when the file cannot be written.
     void writePng(const std::filesystem::path& file) const;
     static Image readPng(const std::filesystem::path& file);
-    // Decodes PNG bytes; anything else, or a picture past the limits below, is
+    // Decodes PNG or JPEG bytes; anything else, or a picture past the limits below, is
     // refused with a DataError naming `name`. The size is checked from the
     // header before any pixel is decoded.
     static Image decodePng(std::span<const uint8_t> bytes, const std::string& name);

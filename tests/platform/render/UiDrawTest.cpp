@@ -101,9 +101,9 @@ TEST(UiDraw, TextureChangesAreUploadedAgainAndPngRoundTrips) {
     EXPECT_EQ(back.rgba, image.rgba);
 }
 
-// Pictures in the data folder are PNG, within a size: anything else is refused
+// Pictures in the data folder are PNG or JPEG, within a size: anything else is refused
 // naming the file, before a pixel is decoded.
-TEST(PictureFiles, OnlyPngWithinTheSizeCapIsDecoded) {
+TEST(PictureFiles, OnlyPngAndJpegWithinTheSizeCapAreDecoded) {
     const auto png = [](uint32_t width, uint32_t height) {
         std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
         for (uint32_t v : {width, height})
@@ -113,18 +113,18 @@ TEST(PictureFiles, OnlyPngWithinTheSizeCapIsDecoded) {
     };
     // The 18-byte run-length TGA that once decoded to 16,583 x 20,289 pixels.
     const std::vector<uint8_t> tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC7, 0x40, 0x41, 0x4F, 32, 0};
-    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x03, 0x00, 0xFF, 0xD9};
+    const std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0};
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
         const char* message;
     } cases[] = {
-        {"a TGA", tga, "not a PNG picture"},
-        {"a JPEG", jpeg, "not a PNG picture"},
+        {"a TGA", tga, "not a PNG or JPEG picture"},
+        {"a BMP", bmp, "not a PNG or JPEG picture"},
         {"too wide", png(Image::kMaxSide + 1, 1), "pixels; the most is"},
         {"too many pixels", png(8000, 8000), "pixels; the most is"},
         {"no pixels", png(0, 5), "pixels; the most is"},
-        {"a header and nothing else", png(4, 4), "not a readable PNG picture"},
+        {"a header and nothing else", png(4, 4), "not a readable picture"},
     };
     for (const auto& c : cases) {
         try {
