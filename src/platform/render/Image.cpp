@@ -92,6 +92,42 @@ std::vector<uint8_t> withoutEmptyDataChunks(std::span<const uint8_t> bytes) {
     return kept;
 }
 
+// Walks a JPEG's segments and checks every Huffman table before the image library
+// builds it: a table whose code counts add up past 256 made the library write past
+// its own table. Entropy-coded data after a scan is skipped to the next marker.
+bool jpegTablesAreSound(std::span<const uint8_t> bytes) {
+    size_t at = 2;
+    while (at + 1 < bytes.size()) {
+        if (bytes[at] != 0xFF) {
+            ++at; // entropy-coded data of the scan before
+            continue;
+        }
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += marker == 0xFF ? 1 : 2; // fill byte, stuffed zero, restart or standalone marker
+            continue;
+        }
+        if (marker == 0xD9) return true; // the end of the picture
+        if (at + 4 > bytes.size()) return true; // cut short: the decoder reports it
+        const size_t length = (size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        // A table cut short would be read on past the end as zeros: refuse it.
+        if (length < 2 || at + 2 + length > bytes.size()) return marker != 0xC4;
+        if (marker == 0xC4) {
+            size_t t = at + 4;
+            const size_t end = at + 2 + length;
+            while (t < end) {
+                if (t + 17 > end) return false;
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i) codes += bytes[t + i];
+                if (codes > 256 || t + 17 + codes > end) return false;
+                t += 17 + codes;
+            }
+        }
+        at += 2 + length;
+    }
+    return true;
+}
+
 } // namespace
 
 Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) {
@@ -112,6 +148,7 @@ Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) 
         headerWidth = big32(bytes, 16);
         headerHeight = big32(bytes, 20);
     } else {
+        if (!jpegTablesAreSound(bytes)) throw DataError(name + ": not a readable JPEG picture (a damaged Huffman table)");
         int w = 0;
         int h = 0;
         int channels = 0;
