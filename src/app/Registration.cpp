@@ -5,6 +5,7 @@
 #include "lighting/postProcessingFeature.h"
 #include "menus/MenuComponents.h"
 #include "menus/StoryNotesComponents.h"
+#include "monsters/MonsterComponents.h"
 #include "navigation/NavigationTypes.h"
 #include "objects/ObjectComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -25,6 +26,7 @@ void registerAllTypes() {
     ui::registerUiComponents();
     registerNavigationTypes();
     registerLevelComponents();
+    registerMonsterComponents();
     registerObjectComponents();
     registerPlayerComponents();
     registerSettingsComponents();

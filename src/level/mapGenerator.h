@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace deeper {
@@ -147,6 +148,21 @@ public:
     void optimiseRendering(const SceneObject* entity);
     // Where the room of a cell stands, relative to the generator.
     Vec3 cellPosition(const cell& c) const;
+
+    // Route planning for the monsters (navigation/mapGeneratorRoutes.cpp); they read
+    // the finished level and change nothing in it.
+    using RoomChain = std::vector<Ref<WayPoints>>;
+    // The graphs of a chain of rooms with the fewest doors from one cell to another,
+    // both included; among equally short chains the one through the earlier-listed
+    // connections wins. None when no chain joins them.
+    std::optional<RoomChain> CalculateWay(cell& from, cell& to) const;
+    // The graph of the room under a world position; null for a grid square without a
+    // room. A position outside the grid raises IndexError.
+    WayPoints* getRoomWaypoints(Vec3 pos) const;
+    // A chain of rooms from currentPos's room to targetPos's room; targetPointId gets
+    // the id of the target room's point nearest to targetPos among those with a clear
+    // view of it (an entity in the way counts as clear), or -1.
+    std::optional<RoomChain> calculateWayToPoint(Vec3 currentPos, Vec3 targetPos, int32_t& targetPointId) const;
 
     // The random source as the first half of the last generation left it; bug
     // reports quote it next to the layout hash.

@@ -3,6 +3,7 @@
 #include "level/OneBlockRoom.h"
 #include "level/RoomsLIb.h"
 #include "level/mapGenerator.h"
+#include "monsters/Monster.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Random.h"
@@ -63,6 +64,10 @@ void mapGenerator::spawnPlayerAndMonsters() {
     for (Ref<SceneObject>& m : monster) {
         cell* c = farList[static_cast<size_t>(Random::Range(0, static_cast<int>(farList.size())))];
         m = c->roomScr->spawn(*m);
+        if (Monster* brain = m->getComponent<Monster>()) {
+            brain->player = player;
+            brain->poisd = c->navigationPoints;
+        }
     }
 }
 

@@ -1,0 +1,83 @@
+#include "monsters/Monster.h"
+
+#include "level/mapGenerator.h"
+#include "navigation/WayPoints.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/Layers.h"
+
+#include <algorithm>
+
+namespace deeper {
+
+void Monster::visitFields(FieldVisitor& v) {
+    field(v, "monsterName", monsterName);
+    field(v, "navRaycaster", navRaycaster);
+    field(v, "heigth", heigth);
+    field(v, "moveSpeed", moveSpeed);
+    field(v, "changeDestination", changeDestination);
+    field(v, "head", head);
+    field(v, "player", player);
+    field(v, "playerHeight", playerHeight);
+    field(v, "playerRadius", playerRadius);
+    field(v, "detected", detected);
+    field(v, "playerDetectionVis", playerDetectionVis);
+    field(v, "playerAudioDetection", playerAudioDetection);
+}
+
+void Monster::onEnable() { live_.push_back(Ref<Monster>(this)); }
+
+void Monster::onDisable() {
+    auto it = std::find(live_.begin(), live_.end(), this);
+    if (it != live_.end()) live_.erase(it);
+}
+
+void Monster::start() {
+    visualCastRayMask = Layers::bit(Layers::kDefault);
+    idleStart();
+}
+
+void Monster::idleStart() {
+    behaviourFunc = &Monster::Wandering;
+    searchingProtocol = &Monster::lastDetectedPosInspect;
+    way.clear();
+    moveVector = Vec3{0.0f};
+    charC = getComponent<CharacterBody>();
+    const SceneObject* map = scene().find("Map");
+    mapGen = map ? map->getComponent<mapGenerator>() : nullptr;
+}
+
+void Monster::update() { senseAndBehave(); }
+
+void Monster::senseAndBehave() {
+    VisualSearch();
+    AudioSearch();
+    runBehaviour();
+}
+
+void Monster::runBehaviour() {
+    if (behaviourFunc) (this->*behaviourFunc)();
+}
+
+void Monster::changeMode(int32_t mode) {
+    behaviour = mode;
+    if (mode == 1) {
+        behaviourFunc = &Monster::playerSearch;
+    } else if (mode == 0) {
+        poisd = Ref<WayPoints>(level().getRoomWaypoints(transform().position()));
+        changeDestination = true;
+        ableToChange = true;
+        behaviourFunc = &Monster::Wandering;
+    }
+}
+
+mapGenerator& Monster::level() const {
+    if (!mapGen) throw MissingReferenceError(object().name + ": no level generator (no object named \"Map\")");
+    return *mapGen;
+}
+
+std::string Monster::killMessage() const { return "Killed by " + monsterName; }
+
+} // namespace deeper
