@@ -7,6 +7,7 @@
 #include "controls/GamepadBindings.h"
 #include "level/LevelMapPrinter.h"
 #include "level/mapGenerator.h"
+#include "navigation/WayPointsEditor.h"
 #include "platform/ads/Advertisement.h"
 #include "platform/ads/TestAdsClient.h"
 #include "platform/audio/AudioEngine.h"
@@ -172,7 +173,8 @@ void App::startHost() {
     } catch (const std::exception& e) {
         Log::error(std::string("render pipeline: ") + e.what() + "; using the defaults");
     }
-    DebugLines::setEnabled(options_.debugDraw);
+    DebugLines::setEnabled(options_.debugDraw || options_.drawWaypoints);
+    WayPointsEditor::drawEveryGraph = options_.drawWaypoints;
     AudioEngine::start(AudioEngine::Options{!options_.headless && window_ != nullptr, {}});
     physics_ = std::make_unique<PhysicsWorld>();
     events_ = std::make_unique<ui::EventSystem>();

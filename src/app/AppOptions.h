@@ -19,6 +19,7 @@ struct AppOptions {
     bool mapJson = false;
     std::string screenshot;
     bool debugDraw = false;
+    bool drawWaypoints = false; // every shown room's waypoint graph as debug lines
     bool fullscreen = false;
     bool fly = false; // the free-flying inspection camera instead of the player
     std::string inputScript; // headless: scripted input replayed by frame

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--json", options.mapJson, "With --map: print JSON for tools");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (with --frames)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw debug lines (colliders, rays, routes)");
+    cli.add_flag("--draw-waypoints", options.drawWaypoints,
+                 "Draw the waypoint graph of every shown room: links green, door points red");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--fly", options.fly, "Fly a free camera through the level instead of playing");
     cli.add_option("--input", options.inputScript, "Headless: replay scripted input from this file")

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Layers.h"
+#include "player/testPlayer.h"
 
 #include <algorithm>
 
@@ -45,11 +46,27 @@ void Monster::idleStart() {
     way.clear();
     moveVector = Vec3{0.0f};
     charC = getComponent<CharacterBody>();
+    playerScr = Ref<testPlayer>(player ? player->getComponent<testPlayer>() : nullptr);
     const SceneObject* map = scene().find("Map");
     mapGen = map ? map->getComponent<mapGenerator>() : nullptr;
 }
 
-void Monster::update() { senseAndBehave(); }
+bool Monster::inALevel() const { return player && mapGen; }
+
+void Monster::update() {
+    // A monster standing in a scene without a level or a player (a picture) only stands.
+    if (!inALevel()) return;
+    playerKiller();
+    senseAndBehave();
+}
+
+void Monster::playerKiller() {
+    if (!detected || !player) return;
+    const Vec3 offset = player->transform().position() - transform().position();
+    // Only the horizontal distance counts: a monster under a player on a ledge reaches up.
+    if (glm::length(Vec2{offset.x, offset.z}) >= kKillDistance) return;
+    if (testPlayer* victim = playerScr.get()) victim->Die(killMessage());
+}
 
 void Monster::senseAndBehave() {
     VisualSearch();

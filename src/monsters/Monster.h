@@ -11,6 +11,7 @@
 namespace deeper {
 
 class CharacterBody;
+class testPlayer;
 class WayPoints;
 class mapGenerator;
 
@@ -52,6 +53,7 @@ public:
     void lastDetectedPosInspect();
     void InspectExpectedDirection();
 
+    void playerKiller();
     void playerChasing();
     void betweenRoomMove();
     void wayMoving(bool randomized);
@@ -68,11 +70,15 @@ public:
     bool CastVisualRay(Vec3 direction);
     void playerFounded();
     void noDetection();
+    // How strongly the player's lighter shines on the monster; 0 without one.
+    float lighterOnMe() const;
 
     // The player's centre as the senses assume it.
     Vec3 playerCentre() const;
     // The monster's cause of death for the player, in the current language.
     std::string killMessage() const;
+    // Spawned into a level with a player; a figure in any other scene stands still.
+    bool inALevel() const;
 
     // Scene data.
     std::string monsterName;
@@ -97,6 +103,7 @@ public:
     int32_t behaviour = 0;   // 0 wandering, 1 searching
     bool ableToChange = false;
     CharacterBody* charC = nullptr;
+    Ref<testPlayer> playerScr; // the player's behaviour, taken from player on the first frame
     mapGenerator* mapGen = nullptr;
     std::vector<Ref<WayPoints>> path;
     int32_t pathCounter = 0;

@@ -5,6 +5,8 @@
 
 #include "lighting/LightDrawOptimizer.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Light.h"
+#include "player/testPlayer.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
@@ -40,6 +42,18 @@ void Monster::VisualSearch() {
     const Vec3 base = player->transform().position();
     const Vec3 centre = base + Vec3{0.0f, playerHeight * 0.5f, 0.0f};
 
+    // A lit lighter shining on the monster gives the player away from any side,
+    // as long as the monster has a line of sight to the player's head.
+    const float lighter = lighterOnMe();
+    if (lighter > kLighterThreshold && CastVisualRay(base + Vec3{0.0f, playerHeight - 0.1f, 0.0f} - head->position())) {
+        updateKnownPosition(centre);
+        if (playerDetectionVis > kFoundThreshold) {
+            playerFounded();
+        } else {
+            playerDetectionVis += lighter * kLighterGain * dt;
+        }
+    }
+
     // The view cone: the direction to the player in the head's own frame.
     const Vec3 headPos = head->position();
     const Vec3 n = normalizedOrZero(glm::inverse(head->rotation()) * (centre - headPos));
@@ -66,6 +80,13 @@ void Monster::VisualSearch() {
         }
     }
     noDetection();
+}
+
+float Monster::lighterOnMe() const {
+    // Without a player's lighter (a free camera stands in for the player) nothing shines.
+    const testPlayer* p = LightDrawOptimizer::player.get();
+    if (!p || !p->lighter) return 0.0f;
+    return LightDrawOptimizer::calculatePlayerLighterPower(transform().position());
 }
 
 void Monster::noDetection() {

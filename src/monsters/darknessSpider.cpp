@@ -4,7 +4,9 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterBody.h"
+#include "lighting/LightDrawOptimizer.h"
 #include "platform/render/Camera.h"
+#include "player/testPlayer.h"
 
 namespace deeper {
 
@@ -20,13 +22,16 @@ void darknessSpider::start() {
 }
 
 bool darknessSpider::watched() const {
-    const Camera* cam = Camera::main();
+    // The player's own camera; the main camera when a free camera stands in for the player.
+    const testPlayer* p = playerScr.get();
+    const Camera* cam = p && p->cam ? p->cam.get() : Camera::main();
     if (!cam || !charC) return false;
     const Bounds box = charC->bounds();
     return cam->isVisible(box.min, box.max);
 }
 
 void darknessSpider::update() {
+    if (!inALevel()) return;
     const float dt = Time::deltaTime();
     const Vec3 centre = playerCentre();
     const bool seesPlayer = CastVisualRay(centre - transform().position());
@@ -39,10 +44,14 @@ void darknessSpider::update() {
     }
     if (hideTimer > 0.0f) {
         hideTimer -= dt;
-        // The hiding direction swings fifteen degrees one way and back on
-        // alternate frames, so the spider weaves as it flees.
-        hideDir = angleAxis(prevRotCoef * -15.0f, kUp) * hideDir;
-        prevRotCoef = -prevRotCoef;
+        // Getting lighter turns the hiding direction; prevL stays at the -100 of the
+        // last normal frame, so it swings fifteen degrees one way and back on
+        // alternate frames and the spider weaves as it flees.
+        const float L = LightDrawOptimizer::CalculateObjectLightning(transform());
+        if (L > prevL) {
+            hideDir = angleAxis(prevRotCoef * -15.0f, kUp) * hideDir;
+            prevRotCoef = -prevRotCoef;
+        }
         Move(hideDir);
         return;
     }

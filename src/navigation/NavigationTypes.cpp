@@ -1,10 +1,14 @@
 #include "navigation/NavigationTypes.h"
 
 #include "navigation/WayPoints.h"
+#include "navigation/WayPointsEditor.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace deeper {
 
-void registerNavigationTypes() { ComponentRegistry::registerType<WayPoints>("WayPoints"); }
+void registerNavigationTypes() {
+    ComponentRegistry::registerType<WayPoints>("WayPoints");
+    ComponentRegistry::registerType<WayPointsEditor>("WayPointsEditor");
+}
 
 } // namespace deeper

@@ -6,6 +6,9 @@
 #include "platform/math/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "player/testPlayer.h"
 
 namespace deeper::monstertest {
 
@@ -89,6 +92,21 @@ SceneObject& MonsterWorld::wall(Vec3 centre, Vec3 size) {
     o.transform().setPosition(centre);
     o.addComponent<BoxCollider>().setSize(size);
     return o;
+}
+
+testPlayer& MonsterWorld::playerBehaviour() {
+    SceneObject& eye = scene.create("Eye", player);
+    eye.transform().setLocalPosition(Vec3{0.0f, 0.9f, 0.0f});
+    auto behaviour = std::make_unique<testPlayer>();
+    behaviour->cam = &eye.addComponent<Camera>();
+    Light& lighter = eye.addComponent<Light>();
+    lighter.range = 10.0f;
+    lighter.intensity = 2.0f;
+    lighter.spotAngle = 60.0f;
+    lighter.innerSpotAngle = 40.0f;
+    behaviour->lighter = &lighter;
+    behaviour->setEnabledBeforeAttach(false);
+    return static_cast<testPlayer&>(player->addComponent(std::move(behaviour)));
 }
 
 void MonsterWorld::placePlayer(Vec3 base) { player->transform().setPosition(base); }

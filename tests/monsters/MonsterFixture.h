@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace deeper {
+class Light;
+class testPlayer;
+} // namespace deeper
+
 namespace deeper::monstertest {
 
 // A small world for one or two monsters: a physics world, a scene with a "Map"
@@ -43,6 +48,9 @@ struct MonsterWorld {
     SceneObject& wall(Vec3 centre, Vec3 size);
 
     void placePlayer(Vec3 base);
+    // Gives the player figure the player's behaviour (switched off, so it stands
+    // still), a camera at its eye and a lighter: a spot light along +z, unlit.
+    testPlayer& playerBehaviour();
     void frames(int count);
 
     PhysicsWorld physics;

@@ -340,6 +340,8 @@ void RoomBuilder::roomComponents() {
     root_.add("WayPoints", Json{{"pointsPos", refsTo(markers)},
                                 {"pointsConnections", model_.graph.connectionStrings()},
                                 {"connectingPointsInfo", model_.graph.doorString()}});
+    // The authoring tool goes with every graph: it draws the graph on request.
+    root_.add("WayPointsEditor", Json::object());
 }
 
 // The gate room: a partition across every exit with a gate in it, two fuse boxes

@@ -270,6 +270,68 @@ std::shared_ptr<Mesh> compound(const json& root, const std::string& where) {
     return mesh;
 }
 
+// Triangles written out by a content tool: flat lists of positions, normals and
+// uvs (3, 3 and 2 numbers a vertex), indices in threes, and optional submeshes as
+// [first index, index count] pairs.
+std::shared_ptr<Mesh> triangles(const json& root, const std::string& where) {
+    auto numbers = [&](const char* key, size_t per, bool required) {
+        std::vector<float> out;
+        auto it = root.find(key);
+        if (it == root.end()) {
+            if (required) throw DataError(where + ": " + key + " is missing");
+            return out;
+        }
+        if (!it->is_array() || it->size() % per != 0)
+            throw DataError(where + ": " + key + " needs " + std::to_string(per) + " numbers a vertex");
+        out.reserve(it->size());
+        for (const json& n : *it) {
+            if (!n.is_number()) throw DataError(where + ": " + key + " holds something that is not a number");
+            const float v = n.get<float>();
+            if (!std::isfinite(v)) throw DataError(where + ": " + key + " holds a number that is not finite");
+            out.push_back(v);
+        }
+        return out;
+    };
+    const std::vector<float> positions = numbers("positions", 3, true);
+    const std::vector<float> normals = numbers("normals", 3, false);
+    const std::vector<float> uvs = numbers("uvs", 2, false);
+    const size_t count = positions.size() / 3;
+    if (!normals.empty() && normals.size() != positions.size())
+        throw DataError(where + ": normals and positions differ in count");
+    if (!uvs.empty() && uvs.size() / 2 != count) throw DataError(where + ": uvs and positions differ in count");
+
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        MeshVertex& v = mesh->vertices[i];
+        v.position = Vec3{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]};
+        if (!normals.empty()) v.normal = normalizedOrZero(Vec3{normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]});
+        if (!uvs.empty()) v.uv = Vec2{uvs[2 * i], uvs[2 * i + 1]};
+    }
+    auto indices = root.find("indices");
+    if (indices == root.end() || !indices->is_array() || indices->empty() || indices->size() % 3 != 0)
+        throw DataError(where + ": indices need a multiple of three entries");
+    mesh->indices.reserve(indices->size());
+    for (const json& n : *indices) {
+        if (!n.is_number_unsigned() || n.get<uint64_t>() >= count)
+            throw DataError(where + ": an index is not a vertex of the mesh");
+        mesh->indices.push_back(n.get<uint32_t>());
+    }
+    if (auto subs = root.find("submeshes"); subs != root.end()) {
+        if (!subs->is_array()) throw DataError(where + ": submeshes is not a list");
+        for (const json& s : *subs) {
+            if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() || !s[1].is_number_unsigned())
+                throw DataError(where + ": a submesh is [first index, index count]");
+            const uint64_t first = s[0].get<uint64_t>(), n = s[1].get<uint64_t>();
+            if (first + n > mesh->indices.size() || n % 3 != 0)
+                throw DataError(where + ": a submesh reaches past the indices");
+            mesh->submeshes.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(n)});
+        }
+    }
+    mesh->finish();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, bool allowCompound) {
     auto number = [&](const char* key, float fallback) {
         auto it = root.find(key);
@@ -308,6 +370,7 @@ std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, b
     if (kind == "capsule") return Mesh::capsule(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
     if (kind == "sphere") return Mesh::sphere(number("radius", 0.5f), count("segments", 16), count("rings", 8));
     if (kind == "compound" && allowCompound) return compound(root, where);
+    if (kind == "triangles") return triangles(root, where);
     throw DataError(where + ": unknown shape \"" + kind + "\"");
 }
 

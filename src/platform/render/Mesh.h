@@ -56,6 +56,9 @@ class Mesh final : public Asset {
     // (radius, height, segments), "sphere" (radius, segments, rings), or
     // "compound" with "parts": [{<one of those>, "center": [x,y,z],
     // "rotation": [Euler degrees], "submesh": n}, ...], part n drawn with material n.
+    // "triangles" holds a content tool's mesh: "positions", "normals" and "uvs" as
+    // flat number lists (3, 3, 2 a vertex; normals and uvs optional), "indices" in
+    // threes and "submeshes" as [first index, index count] pairs (optional).
     static std::shared_ptr<Mesh> loadAsset(const std::filesystem::path& file);
 
   private:
