@@ -3,6 +3,7 @@
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
+#include "monsters/Monster.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Scene.h"
@@ -227,6 +228,8 @@ TEST(LevelScreenshot, TheStartRoomWithItsLampsLitAndADoorHalfOpen) {
     const Vec3 doorway{doorAt.x, stalkerY, doorAt.z};
     stalker->transform().setPosition(doorway + out * 3.4f);
     stalker->transform().setRotation(eulerDegrees(0.0f, degreesToward(-out), 0.0f));
+    // The test walks it; its own wandering would take it elsewhere.
+    if (Monster* brain = stalker->getComponent<Monster>()) brain->setEnabled(false);
     stalker->addComponent<WalkTo>().target = doorway + out * 0.7f;
 
     int frames = 1;
