@@ -12,18 +12,6 @@
 
 namespace deeper {
 
-AutomaticDoorScr::AutomaticDoorScr(const AutomaticDoorScr& other)
-    : Behaviour(other),
-      sounds(other.sounds),
-      firstX(other.firstX),
-      firstY(other.firstY),
-      secondX(other.secondX),
-      secondY(other.secondY),
-      firstMovingOut(other.firstMovingOut),
-      door(other.door),
-      manageTime(other.manageTime),
-      doorRend(other.doorRend) {}
-
 void AutomaticDoorScr::visitFields(FieldVisitor& v) {
     field(v, "sounds", sounds);
     field(v, "firstX", firstX);

@@ -27,8 +27,6 @@ class mapGenerator;
 class AutomaticDoorScr : public Behaviour {
 public:
     AutomaticDoorScr() = default;
-    // Copies the configuration only, never the door's state.
-    AutomaticDoorScr(const AutomaticDoorScr& other);
 
     const char* typeName() const override { return "AutomaticDoorScr"; }
     void visitFields(FieldVisitor& v) override;

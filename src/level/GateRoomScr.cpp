@@ -10,25 +10,6 @@
 
 namespace deeper {
 
-GateRoomScr::GateRoomScr(const GateRoomScr& other)
-    : Behaviour(other),
-      zeroDirItems(other.zeroDirItems),
-      oneDirItems(other.oneDirItems),
-      twoDirItems(other.twoDirItems),
-      threeDirItems(other.threeDirItems),
-      zeroDirIds(other.zeroDirIds),
-      oneDirIds(other.oneDirIds),
-      twoDirIds(other.twoDirIds),
-      threeDirIds(other.threeDirIds),
-      ZeroDirControllers(other.ZeroDirControllers),
-      oneDirControllers(other.oneDirControllers),
-      twoDirControllers(other.twoDirControllers),
-      threeDirControllers(other.threeDirControllers),
-      zeroGates(other.zeroGates),
-      oneGates(other.oneGates),
-      twoGates(other.twoGates),
-      threeGates(other.threeGates) {}
-
 void GateRoomScr::visitFields(FieldVisitor& v) {
     field(v, "zeroDirItems", zeroDirItems);
     field(v, "zeroDirIds", zeroDirIds);

@@ -34,7 +34,6 @@ public:
     };
 
     GateRoomScr() = default;
-    GateRoomScr(const GateRoomScr& other);
 
     const char* typeName() const override { return "GateRoomScr"; }
     void visitFields(FieldVisitor& v) override;

@@ -9,13 +9,6 @@
 
 namespace deeper {
 
-GateScr::GateScr(const GateScr& other)
-    : Behaviour(other),
-      openingSound(other.openingSound),
-      operationTime(other.operationTime),
-      closedPos(other.closedPos),
-      openedPos(other.openedPos) {}
-
 void GateScr::visitFields(FieldVisitor& v) {
     field(v, "openingSound", openingSound);
     field(v, "operationTime", operationTime);

@@ -16,7 +16,6 @@ class AudioSource;
 class GateScr : public Behaviour {
 public:
     GateScr() = default;
-    GateScr(const GateScr& other);
 
     const char* typeName() const override { return "GateScr"; }
     void visitFields(FieldVisitor& v) override;

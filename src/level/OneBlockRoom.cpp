@@ -8,15 +8,6 @@
 
 namespace deeper {
 
-OneBlockRoom::OneBlockRoom(const OneBlockRoom& other)
-    : Behaviour(other),
-      storages(other.storages),
-      type(other.type),
-      biomID(other.biomID),
-      chance(other.chance),
-      spawnPositions(other.spawnPositions),
-      controllerPositions(other.controllerPositions) {}
-
 void OneBlockRoom::visitFields(FieldVisitor& v) {
     field(v, "storages", storages);
     field(v, "type", type);

@@ -19,7 +19,6 @@ class storageItemsGenerator;
 class OneBlockRoom : public Behaviour {
 public:
     OneBlockRoom() = default;
-    OneBlockRoom(const OneBlockRoom& other);
 
     const char* typeName() const override { return "OneBlockRoom"; }
     void visitFields(FieldVisitor& v) override;

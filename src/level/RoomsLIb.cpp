@@ -11,9 +11,6 @@
 
 namespace deeper {
 
-RoomsLIb::RoomsLIb(const RoomsLIb& other)
-    : Behaviour(other), typesCount(other.typesCount), biomsCount(other.biomsCount), rooms(other.rooms) {}
-
 void RoomsLIb::visitFields(FieldVisitor& v) {
     field(v, "typesCount", typesCount);
     field(v, "biomsCount", biomsCount);

@@ -17,8 +17,6 @@ class OneBlockRoom;
 class RoomsLIb : public Behaviour {
 public:
     RoomsLIb() = default;
-    // Copies the configuration; the copy sorts its own catalogue.
-    RoomsLIb(const RoomsLIb& other);
 
     const char* typeName() const override { return "RoomsLIb"; }
     void visitFields(FieldVisitor& v) override;

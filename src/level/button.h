@@ -17,7 +17,6 @@ class elevator;
 class button : public Behaviour {
 public:
     button() = default;
-    button(const button& other) : Behaviour(other), state(other.state), el(other.el) {}
 
     const char* typeName() const override { return "button"; }
     void visitFields(FieldVisitor& v) override;

@@ -14,7 +14,6 @@ class GateRoomScr;
 class controllerScr : public Behaviour {
 public:
     controllerScr() = default;
-    controllerScr(const controllerScr& other) : Behaviour(other) {}
 
     const char* typeName() const override { return "controllerScr"; }
 

@@ -17,26 +17,6 @@ namespace {
 constexpr int32_t kLoadingScene = 1;
 } // namespace
 
-elevator::elevator(const elevator& other)
-    : Behaviour(other),
-      stateChangeSound(other.stateChangeSound),
-      doorOpeningSound(other.doorOpeningSound),
-      elevatorMoveSound(other.elevatorMoveSound),
-      lighter(other.lighter),
-      shaftDoor(other.shaftDoor),
-      idleSDpos(other.idleSDpos),
-      openedSDpos(other.openedSDpos),
-      shaftDoorOpenTime(other.shaftDoorOpenTime),
-      elevatorObj(other.elevatorObj),
-      idlePOs(other.idlePOs),
-      downPos(other.downPos),
-      upPos(other.upPos),
-      elevatorMoveTime(other.elevatorMoveTime),
-      elevatorDoor(other.elevatorDoor),
-      idleElDoorPos(other.idleElDoorPos),
-      openedElDoorPos(other.openedElDoorPos),
-      elevatorDoorOpenTime(other.elevatorDoorOpenTime) {}
-
 void elevator::visitFields(FieldVisitor& v) {
     field(v, "stateChangeSound", stateChangeSound);
     field(v, "doorOpeningSound", doorOpeningSound);

@@ -23,7 +23,6 @@ class Light;
 class elevator : public Behaviour {
 public:
     elevator() = default;
-    elevator(const elevator& other);
 
     const char* typeName() const override { return "elevator"; }
     void visitFields(FieldVisitor& v) override;

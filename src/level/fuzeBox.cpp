@@ -6,8 +6,6 @@
 
 namespace deeper {
 
-fuzeBox::fuzeBox(const fuzeBox& other) : controllerScr(other), placedFuzePos(other.placedFuzePos) {}
-
 void fuzeBox::visitFields(FieldVisitor& v) { field(v, "placedFuzePos", placedFuzePos); }
 
 void fuzeBox::start() {

@@ -14,7 +14,6 @@ class Material;
 class fuzeBox : public controllerScr {
 public:
     fuzeBox() = default;
-    fuzeBox(const fuzeBox& other);
 
     const char* typeName() const override { return "fuzeBox"; }
     void visitFields(FieldVisitor& v) override;

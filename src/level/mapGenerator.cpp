@@ -72,27 +72,6 @@ void mapGenerator::isolatedGroup::InitGates(int GatesCount) {
 
 // ---- the behaviour ---------------------------------------------------------
 
-mapGenerator::mapGenerator(const mapGenerator& other)
-    : Behaviour(other),
-      transitionMinFreeSpace(other.transitionMinFreeSpace),
-      monster(other.monster),
-      door(other.door),
-      player(other.player),
-      roomLib(other.roomLib),
-      gateRoomsLib(other.gateRoomsLib),
-      elevatorsLib(other.elevatorsLib),
-      miniMap(other.miniMap),
-      mapSize(other.mapSize),
-      cellSize(other.cellSize),
-      perlinCoef(other.perlinCoef),
-      biomes(other.biomes),
-      border(other.border),
-      otstup(other.otstup),
-      dobavka(other.dobavka),
-      minL(other.minL),
-      maxL(other.maxL),
-      GenNewMap(other.GenNewMap) {}
-
 mapGenerator::~mapGenerator() = default;
 
 void mapGenerator::visitFields(FieldVisitor& v) {

@@ -129,8 +129,6 @@ public:
     using Grid = std::vector<std::vector<std::unique_ptr<cell>>>; // indexed [X][Y]
 
     mapGenerator() = default;
-    // Copies the configuration only; a copy has no grid until it generates one.
-    mapGenerator(const mapGenerator& other);
     ~mapGenerator() override;
 
     const char* typeName() const override { return "mapGenerator"; }

@@ -13,8 +13,6 @@ void pipePlacer::Settings::visitFields(FieldVisitor& v) {
     field(v, "pipeLength", pipeLength);
 }
 
-pipePlacer::pipePlacer(const pipePlacer& other) : Behaviour(other), length(other.length), settings(other.settings) {}
-
 void pipePlacer::visitFields(FieldVisitor& v) {
     field(v, "length", length);
     field(v, "settings", settings);

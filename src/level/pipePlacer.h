@@ -21,8 +21,6 @@ public:
     };
 
     pipePlacer() = default;
-    // Copies the configuration; the copy builds its own pieces.
-    pipePlacer(const pipePlacer& other);
 
     const char* typeName() const override { return "pipePlacer"; }
     void visitFields(FieldVisitor& v) override;

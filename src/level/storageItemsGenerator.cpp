@@ -13,13 +13,6 @@
 
 namespace deeper {
 
-storageItemsGenerator::storageItemsGenerator(const storageItemsGenerator& other)
-    : Behaviour(other),
-      randomRotation(other.randomRotation),
-      items(other.items),
-      spawnPoints(other.spawnPoints),
-      spawnIds(other.spawnIds) {}
-
 void storageItemsGenerator::visitFields(FieldVisitor& v) {
     field(v, "randomRotation", randomRotation);
     field(v, "items", items);

@@ -18,8 +18,6 @@ class mapGenerator;
 class storageItemsGenerator : public Behaviour {
 public:
     storageItemsGenerator() = default;
-    // Copies the configuration only; the free spots are built by Init.
-    storageItemsGenerator(const storageItemsGenerator& other);
 
     const char* typeName() const override { return "storageItemsGenerator"; }
     void visitFields(FieldVisitor& v) override;

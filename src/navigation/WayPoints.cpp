@@ -23,19 +23,19 @@ void WayPoints::point::visitFields(FieldVisitor& v) {
     field(v, "id", id);
 }
 
-WayPoints::WayPoints(const WayPoints& other)
-    : Behaviour(other), mapID(other.mapID), pointsPos(other.pointsPos), pointsConnections(other.pointsConnections),
-      connectingPointsInfo(other.connectingPointsInfo) {}
-
 void WayPoints::visitFields(FieldVisitor& v) {
     field(v, "mapID", mapID);
     field(v, "pointsPos", pointsPos);
     field(v, "pointsConnections", pointsConnections);
-    field(v, "points", points);
-    field(v, "connectingPoints", connectingPoints);
-    field(v, "ConnectedPointsSystems", ConnectedPointsSystems);
-    if (!connectedCellIds) connectedCellIds = std::make_shared<std::vector<int32_t>>();
-    field(v, "connectedCellIds", *connectedCellIds);
+    // The graph is built by each placed room, so a copy starts without one and with
+    // its own, empty door table.
+    if (!v.copying()) {
+        field(v, "points", points);
+        field(v, "connectingPoints", connectingPoints);
+        field(v, "ConnectedPointsSystems", ConnectedPointsSystems);
+        if (!connectedCellIds) connectedCellIds = std::make_shared<std::vector<int32_t>>();
+        field(v, "connectedCellIds", *connectedCellIds);
+    }
     std::string info = connectingPointsInfo ? *connectingPointsInfo : std::string(kUnsetText);
     field(v, "connectingPointsInfo", info);
     if (info != kUnsetText) connectingPointsInfo = info;

@@ -42,9 +42,6 @@ class WayPoints : public Behaviour {
     };
 
     WayPoints() = default;
-    // Copies the authored fields only; the copy has its own, empty door table.
-    WayPoints(const WayPoints& other);
-
     const char* typeName() const override { return "WayPoints"; }
     void visitFields(FieldVisitor& v) override;
 

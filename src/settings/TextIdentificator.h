@@ -14,8 +14,6 @@ namespace deeper {
 class TextIdentificator : public Behaviour {
 public:
     TextIdentificator() = default;
-    // The label found at run time is not configuration.
-    TextIdentificator(const TextIdentificator& other) : Behaviour(other), idOfText(other.idOfText) {}
 
     const char* typeName() const override { return "TextIdentificator"; }
     void visitFields(FieldVisitor& v) override;

@@ -6,6 +6,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
 #include "platform/data/Asset.h"
+#include "platform/data/FieldCopy.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,8 @@ TEST_F(Generation, CopiesTakeTheConfigurationButNoLevel) {
     Random::initState(3);
     gen.GenLayout();
 
-    mapGenerator copy(gen);
+    mapGenerator copy;
+    copyFields(gen, copy);
     EXPECT_EQ(dump(copy), dump(gen));
     EXPECT_TRUE(copy.space.empty());
     EXPECT_TRUE(copy.mainRegion.empty());
@@ -263,7 +265,8 @@ TEST_F(Generation, CopiesTakeTheConfigurationButNoLevel) {
     door.entities = 2;
     door.open = true;
     door.firstMovingOut = true;
-    AutomaticDoorScr doorCopy(door);
+    AutomaticDoorScr doorCopy;
+    copyFields(door, doorCopy);
     EXPECT_EQ(dump(doorCopy), dump(door));
     EXPECT_EQ(doorCopy.entities, 0);
     EXPECT_FALSE(doorCopy.open);

@@ -16,11 +16,6 @@ constexpr float kSmallestDistance = 0.001f;
 
 } // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other), clip_(other.clip_), volume_(other.volume_), pitch_(other.pitch_), loop_(other.loop_),
-      mute_(other.mute_), playOnAwake_(other.playOnAwake_), spatialBlend_(other.spatialBlend_),
-      minDistance_(other.minDistance_), maxDistance_(other.maxDistance_), rolloff_(other.rolloff_) {}
-
 AudioSource::~AudioSource() { releaseVoice(); }
 
 void AudioSource::visitFields(FieldVisitor& v) {

@@ -32,7 +32,6 @@ class AudioSource : public Behaviour {
     };
 
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     const char* typeName() const override { return "AudioSource"; }

@@ -24,7 +24,6 @@ struct CharacterBodyHit;
 class Behaviour : public Component {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
     ~Behaviour() override;
     Behaviour* asBehaviour() final { return this; }
 

@@ -20,8 +20,10 @@ struct ComponentType;
 class Component : public Handled {
 public:
     Component() = default;
-    // A copy belongs to no object until it is added to one.
-    Component(const Component& other) : Handled(other), componentType(other.componentType) {}
+    // Components are not copied by constructor: a clone is a new component given
+    // the original's declared fields (ComponentRegistry, copyFields), so no type
+    // repeats its field list in a copy constructor.
+    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 

@@ -34,6 +34,9 @@ class RecordField;
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
+    // True for the visitor that clones components: state a behaviour builds at run
+    // time but still lists (for the inspector) is skipped when this is true.
+    virtual bool copying() const { return false; }
     virtual void visit(const char* name, bool& value) = 0;
     virtual void visit(const char* name, int32_t& value) = 0;
     virtual void visit(const char* name, float& value) = 0;

@@ -30,6 +30,7 @@ public:
         path_ = std::move(path);
     }
     bool isSet() const { return asset_ != nullptr; }
+    const std::shared_ptr<Asset>& sharedAsset() const { return asset_; }
     void reset() {
         asset_.reset();
         path_.clear();

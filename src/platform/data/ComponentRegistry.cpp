@@ -22,4 +22,10 @@ const ComponentType* ComponentRegistry::find(std::string_view name) {
     return it == types().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ComponentRegistry::names() {
+    std::vector<std::string> all;
+    for (const auto& entry : types()) all.push_back(entry.first);
+    return all;
+}
+
 } // namespace deeper

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/data/FieldCopy.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace deeper {
 
-// Component types by the name data files use. Cloning goes through the type's
-// copy constructor, which copies configuration and never runtime state.
+// Component types by the name data files use. A clone is a freshly made component
+// given the original's declared fields (copyFields), so it carries configuration and
+// never runtime state, and no type writes a copy constructor of its own.
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
@@ -21,11 +24,17 @@ class ComponentRegistry {
 public:
     static void add(ComponentType type);
     static const ComponentType* find(std::string_view name);
+    // Every registered name, sorted.
+    static std::vector<std::string> names();
 
     template <class T>
     static void registerType(std::string name) {
         add(ComponentType{std::move(name), [] { return std::make_unique<T>(); },
-                          [](const Component& source) { return std::make_unique<T>(static_cast<const T&>(source)); }});
+                          [](const Component& source) {
+                              auto copy = std::make_unique<T>();
+                              copyFields(source, *copy);
+                              return copy;
+                          }});
     }
 };
 

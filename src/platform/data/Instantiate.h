@@ -9,7 +9,8 @@ class Scene;
 class SceneObject;
 class Transform;
 
-// Copies a tree: every object, every component (through its copy constructor),
+// Copies a tree: every object, every component (a new one given the original's
+// declared fields, see copyFields),
 // with references inside the copied tree remapped onto the copies and references
 // outside it kept. Creation and enabled hooks run once the whole copy exists.
 // The copy's root is named after the original with "(Clone)" appended, as the

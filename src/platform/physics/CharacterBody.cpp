@@ -23,10 +23,6 @@ CapsuleSize scaledCapsule(float radius, float height, Vec3 scale) {
 
 } // namespace
 
-CharacterBody::CharacterBody(const CharacterBody& other)
-    : Collider(other), radius_(other.radius_), height_(other.height_), slopeLimit_(other.slopeLimit_),
-      stepOffset_(other.stepOffset_), skinWidth_(other.skinWidth_) {}
-
 void CharacterBody::setRadius(float radius) {
     if (radius_ == radius) return;
     radius_ = radius;

@@ -27,7 +27,6 @@ struct CollisionFlags {
 class CharacterBody : public Collider {
   public:
     CharacterBody() = default;
-    CharacterBody(const CharacterBody& other);
 
     const char* typeName() const override { return "CharacterBody"; }
 

@@ -16,10 +16,6 @@ ColliderRuntime::~ColliderRuntime() = default;
 
 Collider::Collider() : runtime_(std::make_unique<ColliderRuntime>()) {}
 
-Collider::Collider(const Collider& other)
-    : Behaviour(other), isTrigger_(other.isTrigger_), center_(other.center_),
-      runtime_(std::make_unique<ColliderRuntime>()) {}
-
 Collider::~Collider() {
     // Leaving the world goes through onDisable; this only covers a collider torn
     // out some other way, so that Bullet never keeps a pointer to it.

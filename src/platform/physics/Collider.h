@@ -21,7 +21,6 @@ struct ColliderRuntime;
 class Collider : public Behaviour {
   public:
     Collider();
-    Collider(const Collider& other);
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }

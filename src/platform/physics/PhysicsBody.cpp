@@ -16,11 +16,6 @@ BodyRuntime::~BodyRuntime() = default;
 
 PhysicsBody::PhysicsBody() : runtime_(std::make_unique<BodyRuntime>()) {}
 
-PhysicsBody::PhysicsBody(const PhysicsBody& other)
-    : Behaviour(other), mass_(other.mass_), drag_(other.drag_), angularDrag_(other.angularDrag_),
-      useGravity_(other.useGravity_), isKinematic_(other.isKinematic_), freezeRotation_(other.freezeRotation_),
-      collisionDetection_(other.collisionDetection_), runtime_(std::make_unique<BodyRuntime>()) {}
-
 PhysicsBody::~PhysicsBody() {
     if (runtime_->world) runtime_->world->removeBody(*this);
 }

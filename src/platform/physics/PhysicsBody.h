@@ -30,7 +30,6 @@ enum class ForceMode {
 class PhysicsBody : public Behaviour {
   public:
     PhysicsBody();
-    PhysicsBody(const PhysicsBody& other);
     ~PhysicsBody() override;
 
     const char* typeName() const override { return "PhysicsBody"; }

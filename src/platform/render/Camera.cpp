@@ -9,11 +9,6 @@
 
 namespace deeper {
 
-Camera::Camera(const Camera& other)
-    : Behaviour(other), fieldOfView(other.fieldOfView), nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane), depth(other.depth), clearFlags(other.clearFlags),
-      backgroundColor(other.backgroundColor), cullingMask(other.cullingMask), aspect_(other.aspect_) {}
-
 Camera::~Camera() { live_.remove(liveSlot_); }
 
 void Camera::visitFields(FieldVisitor& v) {

@@ -17,7 +17,6 @@ class Camera final : public Behaviour {
     enum class ClearFlags { SolidColor = 0, DepthOnly = 1, Nothing = 2 };
 
     Camera() = default;
-    Camera(const Camera& other);
     ~Camera() override;
     const char* typeName() const override { return "Camera"; }
     void visitFields(FieldVisitor& v) override;

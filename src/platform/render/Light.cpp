@@ -8,11 +8,6 @@
 
 namespace deeper {
 
-Light::Light(const Light& other)
-    : Behaviour(other), type(other.type), color(other.color), intensity(other.intensity), range(other.range),
-      spotAngle(other.spotAngle), innerSpotAngle(other.innerSpotAngle), flickerAmount(other.flickerAmount),
-      flickerSpeed(other.flickerSpeed) {}
-
 Light::~Light() { live_.remove(liveSlot_); }
 
 void Light::visitFields(FieldVisitor& v) {

@@ -17,7 +17,6 @@ class Light final : public Behaviour {
     enum class Type { Spot = 0, Point = 1 };
 
     Light() = default;
-    Light(const Light& other);
     ~Light() override;
     const char* typeName() const override { return "Light"; }
     void visitFields(FieldVisitor& v) override;

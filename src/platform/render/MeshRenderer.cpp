@@ -5,9 +5,6 @@
 
 namespace deeper {
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), mesh(other.mesh), sharedMaterials_(other.sharedMaterials_) {}
-
 MeshRenderer::~MeshRenderer() { live_.remove(liveSlot_); }
 
 void MeshRenderer::visitFields(FieldVisitor& v) {

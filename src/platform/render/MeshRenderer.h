@@ -21,8 +21,6 @@ class Scene;
 class MeshRenderer final : public Behaviour {
   public:
     MeshRenderer() = default;
-    // Copies the configuration: the mesh and the shared materials, never the copies.
-    MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;
     const char* typeName() const override { return "MeshRenderer"; }
     void visitFields(FieldVisitor& v) override;

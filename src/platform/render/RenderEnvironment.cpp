@@ -7,10 +7,6 @@
 
 namespace deeper {
 
-RenderEnvironment::RenderEnvironment(const RenderEnvironment& other)
-    : Behaviour(other), ambientColor(other.ambientColor), fog(other.fog), fogColor(other.fogColor),
-      fogDensity(other.fogDensity) {}
-
 RenderEnvironment::~RenderEnvironment() { live_.remove(liveSlot_); }
 
 void RenderEnvironment::visitFields(FieldVisitor& v) {

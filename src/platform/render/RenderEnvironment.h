@@ -13,7 +13,6 @@ class Scene;
 class RenderEnvironment final : public Behaviour {
   public:
     RenderEnvironment() = default;
-    RenderEnvironment(const RenderEnvironment& other);
     ~RenderEnvironment() override;
     const char* typeName() const override { return "RenderEnvironment"; }
     void visitFields(FieldVisitor& v) override;

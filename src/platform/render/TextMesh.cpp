@@ -10,10 +10,6 @@
 
 namespace deeper {
 
-TextMesh::TextMesh(const TextMesh& other)
-    : Behaviour(other), text(other.text), color(other.color), characterSize(other.characterSize),
-      lineSpacing(other.lineSpacing), anchor(other.anchor), alignment(other.alignment) {}
-
 TextMesh::~TextMesh() { live_.remove(liveSlot_); }
 
 void TextMesh::visitFields(FieldVisitor& v) {

@@ -33,7 +33,6 @@ class TextMesh final : public Behaviour {
     enum class Alignment { Left, Center, Right };
 
     TextMesh() = default;
-    TextMesh(const TextMesh& other);
     ~TextMesh() override;
     const char* typeName() const override { return "TextMesh"; }
     void visitFields(FieldVisitor& v) override;

@@ -18,9 +18,6 @@ class RectTransform;
 class Graphic : public Behaviour {
 public:
     Graphic() = default;
-    // The tint is runtime state and starts white in a copy.
-    Graphic(const Graphic& other)
-        : Behaviour(other), color(other.color), raycastTarget(other.raycastTarget), material(other.material) {}
 
     void visitFields(FieldVisitor& v) override;
     void visitOperations(OperationVisitor& v) override;

@@ -29,10 +29,6 @@ enum class TextAnchor {
 class Label : public Graphic {
 public:
     Label() = default;
-    // The layout cache is not configuration.
-    Label(const Label& other)
-        : Graphic(other), text(other.text), font(other.font), fontSize(other.fontSize), alignment(other.alignment),
-          wrap(other.wrap), lineSpacing(other.lineSpacing) {}
 
     const char* typeName() const override { return "Label"; }
     void visitFields(FieldVisitor& v) override;

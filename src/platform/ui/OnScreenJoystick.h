@@ -17,9 +17,6 @@ struct PointerEventData;
 class OnScreenJoystick : public Behaviour {
 public:
     OnScreenJoystick() = default;
-    OnScreenJoystick(const OnScreenJoystick& other)
-        : Behaviour(other), handle(other.handle), background(other.background), deadZone(other.deadZone),
-          handleRange(other.handleRange) {}
 
     const char* typeName() const override { return "OnScreenJoystick"; }
     void visitFields(FieldVisitor& v) override;

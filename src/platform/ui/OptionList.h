@@ -19,11 +19,6 @@ class UiPainter;
 class OptionList : public Selectable, public PointerClickHandler {
 public:
     OptionList() = default;
-    OptionList(const OptionList& other)
-        : Selectable(other), options(other.options), captionText(other.captionText),
-          onValueChanged(other.onValueChanged), itemHeight(other.itemHeight), itemFontSize(other.itemFontSize),
-          listColor(other.listColor), itemColor(other.itemColor), chosenItemColor(other.chosenItemColor),
-          itemTextColor(other.itemTextColor), value_(other.value_) {}
 
     const char* typeName() const override { return "OptionList"; }
     void visitFields(FieldVisitor& v) override;

@@ -17,10 +17,6 @@ class ScrollView : public Behaviour,
                    public ScrollHandler {
 public:
     ScrollView() = default;
-    ScrollView(const ScrollView& other)
-        : Behaviour(other), content(other.content), viewport(other.viewport), horizontal(other.horizontal),
-          vertical(other.vertical), inertia(other.inertia), decelerationRate(other.decelerationRate),
-          scrollSensitivity(other.scrollSensitivity) {}
 
     const char* typeName() const override { return "ScrollView"; }
     void visitFields(FieldVisitor& v) override;

@@ -23,9 +23,6 @@ class Selectable : public Behaviour,
                    public SelectHandler {
 public:
     Selectable() = default;
-    Selectable(const Selectable& other)
-        : Behaviour(other), interactable(other.interactable), colors(other.colors),
-          targetGraphic(other.targetGraphic) {}
 
     void visitFields(FieldVisitor& v) override;
     void visitOperations(OperationVisitor& v) override;

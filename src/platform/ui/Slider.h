@@ -15,10 +15,6 @@ public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     Slider() = default;
-    Slider(const Slider& other)
-        : Selectable(other), onValueChanged(other.onValueChanged), fillRect(other.fillRect),
-          handleRect(other.handleRect), direction(other.direction), minValue(other.minValue),
-          maxValue(other.maxValue), wholeNumbers(other.wholeNumbers), value_(other.value_) {}
 
     const char* typeName() const override { return "Slider"; }
     void visitFields(FieldVisitor& v) override;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
+#include "platform/data/FieldCopy.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Prefab.h"
 #include "platform/render/Camera.h"
@@ -42,7 +43,8 @@ TEST(MeshRendererMaterials, EachRendererGetsItsOwnNamedCopyAndTheSharedOneStaysU
     EXPECT_EQ(b.drawMaterial(0), b.material());
 
     // A clone copies the configuration, never the copies.
-    MeshRenderer clone(a);
+    MeshRenderer clone;
+    copyFields(a, clone);
     EXPECT_EQ(clone.drawMaterial(0), bulb);
 }
 

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/data/FieldCopy.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -79,8 +80,10 @@ TEST_F(ControlsTest, CopiesKeepBoundCallsButNotCodeListenersOrState) {
     int listened = 0;
     button.onClick.addListener([&] { ++listened; });
     button.getComponent<Image>()->setTint(Colors::red);
-    Button copy(button);
-    Image imageCopy(*o.getComponent<Image>());
+    Button copy;
+    copyFields(button, copy);
+    Image imageCopy;
+    copyFields(*o.getComponent<Image>(), imageCopy);
     EXPECT_EQ(imageCopy.tint(), Colors::white);
     copy.onClick.invoke(EventValue::none(), "copy");
     EXPECT_EQ(t.pings, 1);
