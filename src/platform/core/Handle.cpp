@@ -1,5 +1,7 @@
 #include "platform/core/Handle.h"
 
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace deeper {
@@ -10,9 +12,15 @@ struct Slot {
     uint32_t generation = 1;
 };
 
+// Free slots are handed out lowest first, from a bitmap: a level copies tens of
+// thousands of objects in one frame, and filling the table in order keeps those
+// writes in the cache, where slots freed in the order the last level was torn
+// down would scatter them across it.
 struct HandleTable {
     std::vector<Slot> slots{Slot{}}; // slot 0 is never used: index 0 means none
-    std::vector<uint32_t> freeSlots;
+    std::vector<uint64_t> freeBits{0}; // bit i of word w: slot 64w + i is free
+    size_t lowestFreeWord = 0;         // no free slot lies in an earlier word
+    uint32_t freeCount = 0;
     uint32_t live = 0;
 };
 
@@ -23,14 +31,24 @@ HandleTable& table() {
     return *instance;
 }
 
+uint32_t takeFreeSlot(HandleTable& t) {
+    size_t w = t.lowestFreeWord;
+    while (t.freeBits[w] == 0) ++w;
+    const int bit = std::countr_zero(t.freeBits[w]);
+    t.freeBits[w] &= t.freeBits[w] - 1;
+    t.lowestFreeWord = w;
+    --t.freeCount;
+    return static_cast<uint32_t>(w * 64 + static_cast<size_t>(bit));
+}
+
 void acquire(Handled* object, uint32_t& index, uint32_t& generation) {
     HandleTable& t = table();
-    if (t.freeSlots.empty()) {
+    if (t.freeCount == 0) {
         t.slots.push_back(Slot{});
         index = static_cast<uint32_t>(t.slots.size() - 1);
+        if (t.freeBits.size() * 64 < t.slots.size()) t.freeBits.push_back(0);
     } else {
-        index = t.freeSlots.back();
-        t.freeSlots.pop_back();
+        index = takeFreeSlot(t);
     }
     t.slots[index].object = object;
     generation = t.slots[index].generation;
@@ -48,7 +66,10 @@ Handled::~Handled() {
     Slot& slot = t.slots[index_];
     slot.object = nullptr;
     ++slot.generation;
-    t.freeSlots.push_back(index_);
+    const size_t word = index_ / 64;
+    t.freeBits[word] |= uint64_t{1} << (index_ % 64);
+    t.lowestFreeWord = std::min(t.lowestFreeWord, word);
+    ++t.freeCount;
     --t.live;
 }
 

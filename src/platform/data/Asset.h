@@ -18,26 +18,43 @@ private:
 };
 
 // The untyped part of an asset field, so that loaders can set it by path.
+// The path is read from the asset itself when they agree, as they do for
+// everything loaded by path: copying a reference then copies no string, and a
+// level copies tens of thousands of them in one frame.
 class AssetRefBase {
 public:
     virtual ~AssetRefBase() = default;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return pathFromAsset_ ? asset_->path() : path_; }
     // Binds the reference to the asset at path (loaded once, then shared).
     virtual void load(const std::string& path) = 0;
     // Binds to an asset made in code (generated meshes, materials of tests).
     void setShared(std::shared_ptr<Asset> asset, std::string path = {}) {
         asset_ = std::move(asset);
-        path_ = std::move(path);
+        setPath(std::move(path));
     }
     bool isSet() const { return asset_ != nullptr; }
     const std::shared_ptr<Asset>& sharedAsset() const { return asset_; }
     void reset() {
         asset_.reset();
         path_.clear();
+        pathFromAsset_ = false;
     }
 
 protected:
+    void setPath(std::string path) {
+        pathFromAsset_ = asset_ && !path.empty() && asset_->path() == path;
+        if (pathFromAsset_) {
+            path_.clear();
+        } else {
+            path_ = std::move(path);
+        }
+    }
+
+private:
     std::string path_;
+    bool pathFromAsset_ = false;
+
+protected:
     std::shared_ptr<Asset> asset_;
 };
 

@@ -61,7 +61,7 @@ public:
 
     void load(const std::string& path) override {
         asset_ = Assets::load<T>(path);
-        path_ = path;
+        setPath(path);
     }
     T* get() const { return static_cast<T*>(asset_.get()); }
     std::shared_ptr<T> shared() const { return std::static_pointer_cast<T>(asset_); }
