@@ -1,11 +1,12 @@
 // Renders the loading screen's pictures with the game's own renderer: each picture
 // is a small scene of the facility's rooms, monsters and items (data/scenes/shots),
-// drawn offscreen through the game's render pipeline and written as a PNG.
+// drawn offscreen through the game's render pipeline and written as a JPEG (the
+// film grain and dither make a PNG of each more than a megabyte).
 //
 //   deeper_loadingshots DATA_DIR ASSET_DIR OUT_DIR shot.json...
 //
 // Shots are asset paths ("scenes/shots/hint_00.json"); picture k is written as
-// OUT_DIR/hint_kk.png after the shot's file name. The same files give the same
+// OUT_DIR/hint_kk.jpg after the shot's file name. The same files give the same
 // pictures: the renderer's clock is fixed and nothing draws a random number.
 #include "app/Registration.h"
 #include "platform/core/FrameLoop.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kWidth = 1120; // the picture's frame on the loading screen is 1120 × 620
 constexpr int kHeight = 620;
+constexpr int kJpegQuality = 90;
 
 void renderShot(deeper::GlRenderer& renderer, const std::string& shot, const std::filesystem::path& out) {
     using namespace deeper;
@@ -45,7 +47,7 @@ void renderShot(deeper::GlRenderer& renderer, const std::string& shot, const std
     renderer.beginFrame();
     renderer.render(*scene);
     renderer.drawUi(UiDrawList{});
-    renderer.writeScreenshot(out);
+    renderer.readPixels().writeJpeg(out, kJpegQuality);
     renderer.endFrame();
     Scene::setActive(nullptr);
 }
@@ -79,8 +81,11 @@ int main(int argc, char** argv) {
         PhysicsWorld physics;
         for (int i = 4; i < argc; ++i) {
             const std::string shot = argv[i];
-            const std::string name = std::filesystem::path(shot).stem().string() + ".png";
-            renderShot(renderer, shot, outDir / name);
+            const std::string stem = std::filesystem::path(shot).stem().string();
+            // A picture that changed form leaves no stale copy of the old one to ship.
+            std::error_code ignored;
+            std::filesystem::remove(outDir / (stem + ".png"), ignored);
+            renderShot(renderer, shot, outDir / (stem + ".jpg"));
         }
         return 0;
     } catch (const std::exception& e) {

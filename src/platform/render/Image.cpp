@@ -49,6 +49,26 @@ void Image::writePng(const std::filesystem::path& file) const {
     }
 }
 
+void Image::writeJpeg(const std::filesystem::path& file, int quality) const {
+    if (empty()) throw GameError(file.string() + ": nothing to write, the picture is empty");
+    const size_t stride = static_cast<size_t>(width) * 3u;
+    std::vector<uint8_t> rgb(stride * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = &rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4u];
+        uint8_t* to = &rgb[static_cast<size_t>(height - 1 - y) * stride];
+        for (int x = 0; x < width; ++x) {
+            to[x * 3 + 0] = from[x * 4 + 0];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
+        }
+    }
+    std::error_code ignored;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    if (!stbi_write_jpg(file.string().c_str(), width, height, 3, rgb.data(), quality)) {
+        throw GameError(file.string() + ": the picture could not be written");
+    }
+}
+
 Image Image::readPng(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);

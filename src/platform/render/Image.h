@@ -26,6 +26,9 @@ struct Image {
     // Writes a PNG (top row first, as image viewers expect); raises GameError
     // when the file cannot be written.
     void writePng(const std::filesystem::path& file) const;
+    // A JPEG of the colours (alpha dropped): for pictures that ship, where the
+    // renderer's grain and dither make a PNG ten times larger.
+    void writeJpeg(const std::filesystem::path& file, int quality) const;
     static Image readPng(const std::filesystem::path& file);
     // Decodes PNG or JPEG bytes; anything else, or a picture past the limits below, is
     // refused with a DataError naming `name`. The size is checked from the
