@@ -1,9 +1,10 @@
-// seed_sweep [COUNT] [JOBS]: generates COUNT (default 10,000) seed x level
+// seed_sweep [COUNT] [JOBS] [FIRST]: generates COUNT (default 10,000) seed x level
 // combinations of the facility (its own scene, rooms and generated assets), spread
 // evenly over every level size, solves each with LevelSolver and reports the share
 // solvable, the share with any logged error and the time per level. Run by hand
 // before a release; the target is every level solvable and none with an error.
 // JOBS processes (default: the cores) share the work; each builds its own levels.
+// FIRST (default 0) starts at another case, so a sweep can run in slices.
 #include "app/Registration.h"
 #include "level/LevelSolver.h"
 #include "level/mapGenerator.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     const long count = argc > 1 ? std::atol(argv[1]) : 10000;
     const long hardware = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
     const long jobs = std::clamp(argc > 2 ? std::atol(argv[2]) : hardware, 1L, 64L);
+    const long first = argc > 3 ? std::max(0L, std::atol(argv[3])) : 0L;
     std::vector<std::pair<pid_t, int>> children;
     for (long j = 0; j < jobs; ++j) {
         int fds[2];
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            const Tally t = deeper::sweep(j, count, jobs);
+            const Tally t = deeper::sweep(first + j, first + count, jobs);
             if (write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
             _exit(0);
         }
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("%ld seed x level cases over levels 0-10 (%ld processes, %.0f s)\n", all.levels, jobs, wall);
+    std::printf("%ld seed x level cases from case %ld over levels 0-10 (%ld processes, %.0f s)\n", all.levels, first,
+                jobs, wall);
     std::printf("solvable:         %.2f%% (%ld)\n", 100.0 * all.solvable / std::max(1L, all.levels), all.solvable);
     std::printf("with a logged error: %.2f%% (%ld)\n", 100.0 * all.withErrors / std::max(1L, all.levels), all.withErrors);
     std::printf("time per level:   %.1f ms (generation and solving, one core)\n",
