@@ -10,6 +10,9 @@
 #
 #   FUZZ_JOBS=N   targets fuzzed at once (default: half the cores, at most 6)
 #   FUZZ_TARGETS  names to run (default: all)
+#   FUZZ_RUNS=N   stop each target after N executions instead of SECONDS (a
+#                 long run that must reach a count: FUZZ_RUNS=1000000)
+#   DEEPER_JOBS   build jobs (default: the cores)
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-600}"
@@ -23,7 +26,7 @@ build="$repo/build/fuzz"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DDEEPER_FUZZ=ON \
   -DDEEPER_BUILD_TESTS=OFF -DDEEPER_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target deeper_fuzz deeper_rooms deeper_textures deeper_sounds >/dev/null
+cmake --build "$build" --parallel "${DEEPER_JOBS:-$(nproc)}" --target deeper_fuzz deeper_rooms deeper_textures deeper_sounds >/dev/null
 
 all_targets=(prefab scene prefs language_table instructions story_notes wav ogg png utf8 level_settings)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
@@ -76,15 +79,19 @@ run_one() {
   local dict
   dict="$(dict_for "$target")"
   local status=0
+  local limit=(-max_total_time="$seconds")
+  [ -z "${FUZZ_RUNS:-}" ] || limit=(-runs="$FUZZ_RUNS")
   DEEPER_FUZZ_TARGET="$target" DEEPER_FUZZ_DATA="$repo/data" \
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    "$build/fuzz/deeper_fuzz" -max_total_time="$seconds" -seed=1 -timeout=20 -rss_limit_mb=2048 \
+    "$build/fuzz/deeper_fuzz" "${limit[@]}" -seed=1 -timeout=20 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" ${dict:+-dict="$dict"} \
     "$build/corpus/$target" >"$log" 2>&1 || status=$?
   local execs
   execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
   if [ "$status" -eq 0 ]; then
-    printf '%-16s %12s executions in %ss  clean\n' "$target" "$execs" "$seconds"
+    local took
+    took="$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | grep -o 'in [0-9]*' | grep -o '[0-9]*' || echo "$seconds")"
+    printf '%-16s %12s executions in %ss  clean\n' "$target" "$execs" "$took"
   else
     printf '%-16s %12s executions  FAULT (exit %s): see %s\n' "$target" "$execs" "$status" "$log"
     return 1
