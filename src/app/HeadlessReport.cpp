@@ -1,11 +1,13 @@
 #include "app/HeadlessReport.h"
 
+#include "app/StateHash.h"
 #include "level/LevelMapPrinter.h"
 #include "level/mapGenerator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/scenes/SceneManager.h"
 
+#include <cstdio>
 #include <ostream>
 
 namespace deeper {
@@ -23,12 +25,20 @@ void writeHeadlessReport(std::ostream& out, uint32_t seed, int frames) {
     out << "Scene " << SceneManager::activeSceneNumber() << " (" << scene->name() << "): " << scene->objectCount()
         << " objects.\n";
     mapGenerator* gen = mapGenerator::generator.get();
-    if (!gen || gen->space.empty()) return;
-    LevelMapInfo info;
-    info.seed = seed;
-    info.level = mapGenerator::difficulty;
-    info.stateAfter = gen->stateAfterLayout;
-    writeLevelMapText(*gen, info, false, out);
+    if (gen && !gen->space.empty()) {
+        LevelMapInfo info;
+        info.seed = seed;
+        info.level = mapGenerator::difficulty;
+        info.stateAfter = gen->stateAfterLayout;
+        writeLevelMapText(*gen, info, false, out);
+    }
+    out << "State hash " << formatStateHash(StateHash::of(*scene)) << '\n';
+}
+
+std::string formatStateHash(uint64_t hash) {
+    char text[19];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 } // namespace deeper
