@@ -4,6 +4,7 @@
 #include "platform/math/MathTypes.h"
 
 #include <bitset>
+#include <utility>
 #include <vector>
 
 namespace deeper {
@@ -48,6 +49,9 @@ class InputState {
     // they keep their value until the next motion, like a held key.
     enum class Stick { Left, Right };
     void setStick(Stick stick, Vec2 value) { sticks_[static_cast<int>(stick)] = value; }
+    // A replay puts a frame's pointers back as they were recorded, deltas and
+    // phases included.
+    void restorePointers(std::vector<Pointer> pointers) { pointers_ = std::move(pointers); }
 
     bool held(KeyCode key) const { return test(held_, key); }
     bool pressed(KeyCode key) const { return test(pressed_, key); }

@@ -1,0 +1,37 @@
+#include "platform/input/ReplayInput.h"
+
+namespace deeper {
+
+ReplayInput::ReplayInput(std::vector<InputFrame> frames, ViewSize onViewSize)
+    : frames_(std::move(frames)), onViewSize_(std::move(onViewSize)) {}
+
+float ReplayInput::nextDeltaTime() const {
+    return finished() ? 1.0f / 60.0f : frames_[static_cast<size_t>(next_)].deltaTime;
+}
+
+void ReplayInput::apply(const InputFrame& frame, InputState& state) {
+    for (const InputFrame::KeyStep& step : frame.keys) {
+        if (step.down) {
+            state.keyDown(step.key);
+        } else {
+            state.keyUp(step.key);
+        }
+    }
+    // A frame starts with no motion, so adding the recorded motion gives it exactly.
+    if (frame.mouseDelta) state.mouseMotion(*frame.mouseDelta);
+    if (frame.mousePosition) state.mousePosition(*frame.mousePosition);
+    if (frame.scroll) state.scroll(*frame.scroll);
+    if (frame.leftStick) state.setStick(InputState::Stick::Left, *frame.leftStick);
+    if (frame.rightStick) state.setStick(InputState::Stick::Right, *frame.rightStick);
+    if (frame.screenSize) state.setScreenSize(*frame.screenSize);
+    if (frame.pointers) state.restorePointers(*frame.pointers);
+}
+
+void ReplayInput::poll(InputState& state) {
+    if (finished()) return;
+    const InputFrame& frame = frames_[static_cast<size_t>(next_++)];
+    if (frame.viewSize && onViewSize_) onViewSize_(*frame.viewSize);
+    apply(frame, state);
+}
+
+} // namespace deeper
