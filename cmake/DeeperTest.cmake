@@ -12,8 +12,8 @@ function(deeper_add_test name)
   deeper_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
-    DEEPER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    DEEPER_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output"
+    DEEPER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DEEPER_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output"
     DEEPER_ASSET_DIR="${DEEPER_ASSET_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${DEEPER_TEST_ENVIRONMENT}")

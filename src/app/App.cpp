@@ -14,6 +14,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Process.h"
 #include "platform/core/Time.h"
 #include "platform/data/Assets.h"
 #include "platform/input/Input.h"
@@ -61,7 +62,7 @@ bool checkDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (std::filesystem::exists(folder / kSceneTableAsset, error)) return true;
     Log::error("no game data in " + std::filesystem::absolute(folder, error).string() + " (" + kSceneTableAsset +
-               " is missing): run the game from its own folder, or name the data folder with --data DIR");
+               " is missing): keep data/ beside the game, or name the data folder with --data DIR");
     return false;
 }
 
@@ -91,7 +92,8 @@ App::~App() = default;
 
 void App::prepare() {
     Assets::setDataRoot(options_.dataDir);
-    Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
+    // The build writes the generated assets beside the executable.
+    Assets::setGeneratedRoot(executableFolder() / "assets");
     if (!options_.prefsFile.empty()) {
         Prefs::setFile(options_.prefsFile);
     } else if (options_.headless) {

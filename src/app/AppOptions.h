@@ -14,7 +14,7 @@ struct AppOptions {
     int scene = 0; // the main menu
     int level = 0;
     std::string prefsFile;
-    std::string dataDir = "data";
+    std::string dataDir; // --data; without it the data/ folder beside the executable
     bool printMap = false;
     bool mapJson = false;
     std::string screenshot;

@@ -1,9 +1,11 @@
 // deeper: the game's executable. The command line only; App does the rest.
 #include "app/App.h"
+#include "platform/core/Process.h"
 
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     cli.add_option("--input", options.inputScript, "Headless: replay scripted input from this file")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
+    if (options.dataDir.empty()) {
+        // A build or an install keeps data/ beside the executable, so the game runs
+        // from any working folder and the build tree can be moved.
+        options.dataDir = (deeper::executableFolder() / "data").string();
+    }
     // Whatever escapes the game ends it with a message and an error code, never an abort.
     try {
         return deeper::App(std::move(options)).run();

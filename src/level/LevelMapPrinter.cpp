@@ -4,13 +4,12 @@
 #include "level/mapGenerator.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/Process.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/TextAsset.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -183,8 +182,6 @@ void writeJsonList(const List& list, std::ostream& out, Write write) {
     out << ']';
 }
 
-bool stdoutIsTerminal() { return isatty(fileno(stdout)) != 0 && std::getenv("NO_COLOR") == nullptr; }
-
 } // namespace
 
 mapGenerator& createLevelGenerator(Scene& scene) {
@@ -288,7 +285,7 @@ void writeLevelMapJson(const mapGenerator& gen, const LevelMapInfo& info, std::o
 }
 
 int printLevelMap(uint32_t seed, int level, bool json, std::ostream& out, std::ostream& err) {
-    const bool colour = !json && &out == &std::cout && stdoutIsTerminal();
+    const bool colour = !json && &out == &std::cout && outputIsColourTerminal();
     return printLevelMap(seed, level, json, colour, out, err);
 }
 

@@ -1,5 +1,6 @@
 #include "level/OneBlockRoom.h"
 
+#include "level/RoomExits.h"
 #include "level/storageItemsGenerator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
@@ -17,16 +18,7 @@ void OneBlockRoom::visitFields(FieldVisitor& v) {
     field(v, "controllerPositions", controllerPositions);
 }
 
-std::vector<int32_t> OneBlockRoom::exitsOfType(int32_t type) {
-    switch (type) {
-    case 0: return {0};
-    case 1: return {0, 1};
-    case 2: return {0, 2};
-    case 3: return {0, 1, 2};
-    case 4: return {0, 1, 2, 3};
-    default: return {};
-    }
-}
+std::vector<int32_t> OneBlockRoom::exitsOfType(int32_t type) { return exitsOfRoomType(type); }
 
 void OneBlockRoom::Init() {
     for (const auto& storage : storages) storage->Init();

@@ -14,8 +14,7 @@ class storageItemsGenerator;
 // kind of room it is (type by exits, biome, weight in its catalogue), its storages
 // and the spots where the player or a monster may appear.
 //
-// Types by the template's exits (local directions): 0 a dead end (0), 1 a corner
-// (0, 1), 2 straight (0, 2), 3 a T (0, 1, 2), 4 a crossing (0, 1, 2, 3).
+// Types by the template's exits: the table in level/RoomExits.h.
 class OneBlockRoom : public Behaviour {
 public:
     OneBlockRoom() = default;

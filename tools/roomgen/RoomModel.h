@@ -38,7 +38,8 @@ struct RoomModel {
     bool hasElevator = false;
 };
 
-// The exits of each room type, in the template's own directions.
+// The exits of each room type, in the template's own directions (the game's own
+// table, level/RoomExits.h).
 std::vector<int> exitsOfType(int type);
 
 } // namespace roomgen

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioDevice.h"
-#include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/backend/OpenAlDevice.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>

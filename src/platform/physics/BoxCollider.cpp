@@ -1,7 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
 #include "platform/core/Fields.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/backend/BulletConvert.h"
 
 #include <btBulletCollisionCommon.h>
 

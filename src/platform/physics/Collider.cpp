@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/Fields.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/backend/BulletConvert.h"
 #include "platform/physics/ColliderRuntime.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,7 +1,7 @@
 #include "platform/physics/CompoundCollider.h"
 
 #include "platform/core/Fields.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/backend/BulletConvert.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletCollisionCommon.h>

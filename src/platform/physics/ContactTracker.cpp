@@ -2,8 +2,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/physics/BodyRuntime.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/BulletLookup.h"
+#include "platform/physics/backend/BulletConvert.h"
+#include "platform/physics/backend/BulletLookup.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderRuntime.h"
 #include "platform/physics/HookDelivery.h"

@@ -1,8 +1,8 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/BulletLookup.h"
+#include "platform/physics/backend/BulletConvert.h"
+#include "platform/physics/backend/BulletLookup.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -3,7 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BodyRuntime.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/backend/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>

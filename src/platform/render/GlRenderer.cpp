@@ -6,11 +6,11 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
-#include "platform/render/GlFullScreenPass.h"
-#include "platform/render/GlMeshCache.h"
-#include "platform/render/GlScenePass.h"
-#include "platform/render/GlTextureCache.h"
-#include "platform/render/GlUiPass.h"
+#include "platform/render/backend/GlFullScreenPass.h"
+#include "platform/render/backend/GlMeshCache.h"
+#include "platform/render/backend/GlScenePass.h"
+#include "platform/render/backend/GlTextureCache.h"
+#include "platform/render/backend/GlUiPass.h"
 #include "platform/render/RenderPipelineSettings.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
@@ -22,10 +22,19 @@
 
 namespace deeper {
 
+struct GlRenderer::Targets {
+    GlTarget screen;
+    GlTarget multisampled;
+    GlTarget cameraColor;
+    GlTarget scratch;
+    GlTarget glowA;
+    GlTarget glowB;
+};
+
 GlRenderer::GlRenderer(Window& window)
     : window_(window), textures_(std::make_unique<GlTextureCache>()), meshes_(std::make_unique<GlMeshCache>()),
       ui_(std::make_unique<GlUiPass>()), scenePass_(std::make_unique<GlScenePass>()),
-      fullScreen_(std::make_unique<GlFullScreenPass>()) {
+      fullScreen_(std::make_unique<GlFullScreenPass>()), targets_(std::make_unique<Targets>()) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 }
 
@@ -37,8 +46,8 @@ void GlRenderer::beginFrame() {
     stats_ = RenderStats{};
     screenSize_ = glm::max(window_.drawableSize(), IVec2(1));
     stats_.screenSize = screenSize_;
-    screen_.ensure(screenSize_, 0, false);
-    screen_.bind();
+    targets_->screen.ensure(screenSize_, 0, false);
+    targets_->screen.bind();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     frameOpen_ = true;
@@ -57,9 +66,9 @@ void GlRenderer::render(Scene& scene) {
     stats_.sceneSize = sceneSize;
     stats_.samples = samples;
 
-    cameraColor_.ensure(sceneSize, 0, samples == 0);
-    if (samples > 0) multisampled_.ensure(sceneSize, samples, true);
-    const GlTarget& drawTarget = samples > 0 ? multisampled_ : cameraColor_;
+    targets_->cameraColor.ensure(sceneSize, 0, samples == 0);
+    if (samples > 0) targets_->multisampled.ensure(sceneSize, samples, true);
+    const GlTarget& drawTarget = samples > 0 ? targets_->multisampled : targets_->cameraColor;
     const RenderTargetDescriptor descriptor{sceneSize.x, sceneSize.y, samples};
 
     bool first = true;
@@ -75,7 +84,7 @@ void GlRenderer::render(Scene& scene) {
             if (samples > 0) {
                 // The previous camera's passes changed the resolved image; draw
                 // over that, not over the stale samples.
-                fullScreen_->drawCopy(cameraColor_.colorTexture());
+                fullScreen_->drawCopy(targets_->cameraColor.colorTexture());
             }
             if (camera->clearFlags == Camera::ClearFlags::DepthOnly) {
                 glDepthMask(GL_TRUE);
@@ -83,7 +92,7 @@ void GlRenderer::render(Scene& scene) {
             }
         }
         scenePass_->draw(scene, *camera, *meshes_, *textures_, stats_, first && DebugLines::enabled());
-        if (samples > 0) multisampled_.blitTo(cameraColor_, GL_NEAREST);
+        if (samples > 0) targets_->multisampled.blitTo(targets_->cameraColor, GL_NEAREST);
         requested_.clear();
         // The passes are the game's code: a failing one costs its effect this
         // frame, never the frame.
@@ -94,27 +103,27 @@ void GlRenderer::render(Scene& scene) {
 
     GLuint glow = 0;
     if (settings.glowStrength > 0.0f) glow = drawGlow(settings.glowThreshold);
-    screen_.bind();
-    fullScreen_->drawPipelinePost(cameraColor_.colorTexture(), glow, settings.glowStrength, settings.finalGamma());
+    targets_->screen.bind();
+    fullScreen_->drawPipelinePost(targets_->cameraColor.colorTexture(), glow, settings.glowStrength, settings.finalGamma());
 }
 
-GLuint GlRenderer::drawGlow(float threshold) {
+unsigned GlRenderer::drawGlow(float threshold) {
     // At a quarter of the view's size the blur is wide and cheap.
-    const IVec2 size = glm::max(cameraColor_.size() / 4, IVec2(1));
-    glowA_.ensure(size, 0, false);
-    glowB_.ensure(size, 0, false);
-    glowA_.bind();
-    fullScreen_->drawBrightPass(cameraColor_.colorTexture(), cameraColor_.size(), threshold);
+    const IVec2 size = glm::max(targets_->cameraColor.size() / 4, IVec2(1));
+    targets_->glowA.ensure(size, 0, false);
+    targets_->glowB.ensure(size, 0, false);
+    targets_->glowA.bind();
+    fullScreen_->drawBrightPass(targets_->cameraColor.colorTexture(), targets_->cameraColor.size(), threshold);
     const Vec2 texel = Vec2(1.0f) / Vec2(size);
-    glowB_.bind();
-    fullScreen_->drawBlur(glowA_.colorTexture(), {texel.x, 0.0f});
-    glowA_.bind();
-    fullScreen_->drawBlur(glowB_.colorTexture(), {0.0f, texel.y});
-    return glowA_.colorTexture();
+    targets_->glowB.bind();
+    fullScreen_->drawBlur(targets_->glowA.colorTexture(), {texel.x, 0.0f});
+    targets_->glowA.bind();
+    fullScreen_->drawBlur(targets_->glowB.colorTexture(), {0.0f, texel.y});
+    return targets_->glowA.colorTexture();
 }
 
 GlTarget& GlRenderer::target(RenderTargetId id) {
-    if (id.kind == RenderTargetId::Kind::CameraColor) return cameraColor_;
+    if (id.kind == RenderTargetId::Kind::CameraColor) return targets_->cameraColor;
     auto it = temporaries_.find(id.id);
     if (it == temporaries_.end() || !requested_.count(id.id)) {
         throw GameError("render target " + std::to_string(id.id) + " was used before it was requested");
@@ -129,7 +138,7 @@ void GlRenderer::executeCommandBuffer(const CommandBuffer& buffer) {
             if (!slot) slot = std::make_unique<GlTarget>();
             const IVec2 size = c.descriptor.width > 0 && c.descriptor.height > 0
                                    ? IVec2(c.descriptor.width, c.descriptor.height)
-                                   : cameraColor_.size();
+                                   : targets_->cameraColor.size();
             // Colour targets that passes read are always resolved.
             slot->ensure(size, 0, false);
             requested_.insert(c.temporaryId);
@@ -140,10 +149,10 @@ void GlRenderer::executeCommandBuffer(const CommandBuffer& buffer) {
         GLuint sourceTexture = source.colorTexture();
         if (&source == &destination) {
             // Reading and writing one texture is undefined; go through a copy.
-            scratch_.ensure(source.size(), 0, false);
-            scratch_.bind();
+            targets_->scratch.ensure(source.size(), 0, false);
+            targets_->scratch.bind();
             fullScreen_->drawCopy(sourceTexture);
-            sourceTexture = scratch_.colorTexture();
+            sourceTexture = targets_->scratch.colorTexture();
         }
         destination.bind();
         fullScreen_->drawMaterial(sourceTexture, destination.size(), c.material.get(), Time::time());
@@ -152,13 +161,13 @@ void GlRenderer::executeCommandBuffer(const CommandBuffer& buffer) {
 
 void GlRenderer::drawUi(const UiDrawList& list) {
     if (!frameOpen_) beginFrame();
-    screen_.bind();
+    targets_->screen.bind();
     stats_.uiDrawCalls += ui_->draw(list, screenSize_, *textures_);
 }
 
 void GlRenderer::endFrame() {
     if (!frameOpen_) beginFrame();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_->screen.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screenSize_.x, screenSize_.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
@@ -180,12 +189,12 @@ void GlRenderer::endFrame() {
 
 Image GlRenderer::readPixels() {
     // After endFrame the screen target still holds the frame just shown.
-    if (!screen_.valid()) beginFrame();
+    if (!targets_->screen.valid()) beginFrame();
     Image image;
     image.width = screenSize_.x;
     image.height = screenSize_.y;
     image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4u);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_->screen.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     return image;

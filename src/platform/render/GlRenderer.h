@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/render/GlTarget.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Renderer.h"
 
@@ -14,6 +13,7 @@ class Window;
 class GlFullScreenPass;
 class GlMeshCache;
 class GlScenePass;
+class GlTarget;
 class GlTextureCache;
 class GlUiPass;
 
@@ -48,7 +48,7 @@ class GlRenderer final : public Renderer, public RenderContext {
   private:
     GlTarget& target(RenderTargetId id);
     // Blurs the bright parts of the camera image; returns the glow texture.
-    GLuint drawGlow(float threshold);
+    unsigned drawGlow(float threshold);
 
     Window& window_;
     std::unique_ptr<GlTextureCache> textures_;
@@ -56,12 +56,9 @@ class GlRenderer final : public Renderer, public RenderContext {
     std::unique_ptr<GlUiPass> ui_;
     std::unique_ptr<GlScenePass> scenePass_;
     std::unique_ptr<GlFullScreenPass> fullScreen_;
-    GlTarget screen_;
-    GlTarget multisampled_;
-    GlTarget cameraColor_;
-    GlTarget scratch_;
-    GlTarget glowA_;
-    GlTarget glowB_;
+    // The fixed targets, kept out of this header so that it names no GL type.
+    struct Targets;
+    std::unique_ptr<Targets> targets_;
     std::map<int, std::unique_ptr<GlTarget>> temporaries_;
     std::set<int> requested_; // temporaries asked for by the current camera's passes
     std::set<unsigned> reportedErrors_;

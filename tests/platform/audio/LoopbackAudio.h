@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/backend/OpenAlDevice.h"
 #include "platform/core/Scene.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
-#include "platform/render/GlScenePass.h"
+#include "platform/render/backend/GlScenePass.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -1,5 +1,10 @@
 #pragma once
 
+// Speaks GL ES directly, so only the render library itself may include it.
+#ifndef DEEPER_RENDER_BACKEND
+#error "platform/render/backend/ is private to the render library"
+#endif
+
 #include <GLES3/gl3.h>
 #include <memory>
 #include <unordered_map>

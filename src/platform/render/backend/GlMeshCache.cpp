@@ -1,4 +1,4 @@
-#include "platform/render/GlMeshCache.h"
+#include "platform/render/backend/GlMeshCache.h"
 
 #include "platform/render/Mesh.h"
 

@@ -1,4 +1,4 @@
-#include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/backend/OpenAlDevice.h"
 
 #include "platform/audio/AudioClip.h"
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Speaks OpenAL directly, so only the audio library itself may include it.
+#ifndef DEEPER_AUDIO_BACKEND
+#error "platform/audio/backend/ is private to the audio library"
+#endif
+
 #include "platform/audio/AudioDevice.h"
 
 #include <AL/al.h>

@@ -1,4 +1,4 @@
-#include "platform/render/GlTextureCache.h"
+#include "platform/render/backend/GlTextureCache.h"
 
 #include "platform/render/Texture.h"
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Speaks Bullet directly, so only the physics library itself may include it.
+#ifndef DEEPER_PHYSICS_BACKEND
+#error "platform/physics/backend/ is private to the physics library"
+#endif
+
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace deeper {

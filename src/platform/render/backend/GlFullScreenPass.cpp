@@ -1,4 +1,4 @@
-#include "platform/render/GlFullScreenPass.h"
+#include "platform/render/backend/GlFullScreenPass.h"
 
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"

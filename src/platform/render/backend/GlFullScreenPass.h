@@ -1,7 +1,12 @@
 #pragma once
 
+// Speaks GL ES directly, so only the render library itself may include it.
+#ifndef DEEPER_RENDER_BACKEND
+#error "platform/render/backend/ is private to the render library"
+#endif
+
 #include "platform/math/MathTypes.h"
-#include "platform/render/GlProgram.h"
+#include "platform/render/backend/GlProgram.h"
 
 #include <memory>
 #include <set>

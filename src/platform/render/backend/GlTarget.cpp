@@ -1,4 +1,4 @@
-#include "platform/render/GlTarget.h"
+#include "platform/render/backend/GlTarget.h"
 
 #include "platform/core/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/GlProgram.h"
+#include "platform/render/backend/GlProgram.h"
 
 #include "platform/core/Errors.h"
 

@@ -1,6 +1,6 @@
-#include "platform/render/GlUiPass.h"
+#include "platform/render/backend/GlUiPass.h"
 
-#include "platform/render/GlTextureCache.h"
+#include "platform/render/backend/GlTextureCache.h"
 #include "platform/render/UiDrawList.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/render/GlScenePass.h"
+#include "platform/render/backend/GlScenePass.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -6,8 +6,8 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Frustum.h"
-#include "platform/render/GlMeshCache.h"
-#include "platform/render/GlTextureCache.h"
+#include "platform/render/backend/GlMeshCache.h"
+#include "platform/render/backend/GlTextureCache.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
