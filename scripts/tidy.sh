@@ -9,7 +9,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEEPER_BUILD_TESTS=ON
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 filter="${1:-/(src|tests|bench|tools)/.*\.cpp$}"
 log="$build/tidy.log"
-if run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$filter" >"$log" 2>&1; then
+if run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option "$filter" >"$log" 2>&1; then
   echo "clang-tidy: clean"
   exit 0
 fi

@@ -106,7 +106,7 @@ void writeGrid(const mapGenerator& gen, bool colour, std::ostream& out) {
     std::string labels;
     for (int x = 0; x < n; x += 5) {
         const std::string text = std::to_string(x);
-        labels.resize(static_cast<size_t>(2 * x), ' ');
+        labels.resize(2 * static_cast<size_t>(x), ' ');
         labels += text;
     }
     out << margin << labels << "  X\n";

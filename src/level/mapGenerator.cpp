@@ -191,8 +191,10 @@ IVec2 mapGenerator::positionToCell(Vec3 worldPosition) const {
     const Vec3 origin = attached() ? transform().position() : Vec3{0.0f};
     // The casts truncate toward zero, so up to 1.5 cells below the first centre
     // still lands on index 0.
+    // NOLINTBEGIN(bugprone-incorrect-roundings): the truncation is the rule, not a rounding
     return IVec2{static_cast<int>((worldPosition.x - origin.x) / cellSize + 0.5f),
                  static_cast<int>((worldPosition.z - origin.z) / cellSize + 0.5f)};
+    // NOLINTEND(bugprone-incorrect-roundings)
 }
 
 mapGenerator::cell* mapGenerator::cellAt(int x, int y) const {

@@ -32,8 +32,8 @@ bool MiniMap::updtFunc() {
     const float s = mapGen->cellSize;
     const Vec3 p = transform().position();
     // Truncation toward zero, as the generator files positions into cells.
-    const int cx = static_cast<int>(p.x / s + 0.5f);
-    const int cz = static_cast<int>(p.z / s + 0.5f);
+    const int cx = static_cast<int>(p.x / s + 0.5f); // NOLINT(bugprone-incorrect-roundings): as above
+    const int cz = static_cast<int>(p.z / s + 0.5f); // NOLINT(bugprone-incorrect-roundings): as above
     Transform& marker = mapPosDisp->transform();
     // The marker keeps the depth it was given in front of the map, or the two would fight for the same pixels.
     Vec3 at = markerPosition(cx, cz, n);

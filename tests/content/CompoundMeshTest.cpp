@@ -21,7 +21,7 @@ protected:
         std::filesystem::create_directories(dir_);
     }
     std::filesystem::path write(const std::string& name, const std::string& text) {
-        const auto file = dir_ / name;
+        auto file = dir_ / name;
         std::ofstream(file) << text;
         return file;
     }

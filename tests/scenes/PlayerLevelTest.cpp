@@ -45,7 +45,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::filesystem::path outputFile(const std::string& name) {
-    const std::filesystem::path file = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "scenes" / name;
+    std::filesystem::path file = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "scenes" / name;
     std::filesystem::create_directories(file.parent_path());
     return file;
 }

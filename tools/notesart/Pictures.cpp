@@ -172,7 +172,11 @@ void spiderSketch(Picture& p) {
         p.disc(kx, ky, 2.2f, kPencil, 0.8f);
     }
     // Too many eyes, pressed hard into the paper.
-    for (int i = 0; i < 6; ++i) p.disc(cx + 44.0f + static_cast<float>(i % 3) * 4.0f, cy - 10.0f + static_cast<float>(i / 3) * 5.0f, 1.6f, kInk);
+    for (int i = 0; i < 6; ++i) {
+        const int column = i % 3;
+        const int row = i / 3;
+        p.disc(cx + 44.0f + static_cast<float>(column) * 4.0f, cy - 10.0f + static_cast<float>(row) * 5.0f, 1.6f, kInk);
+    }
     // Hatching where the pencil went over and over it.
     for (int i = 0; i < 30; ++i) {
         const float x = cx - 30.0f + static_cast<float>(i) * 2.0f;

@@ -34,7 +34,10 @@ void Canvas::fillRect(int x0, int y0, int x1, int y1, Rgb c, float a) {
 bool Canvas::writePng(const std::string& path) const {
     std::vector<uint8_t> bytes;
     bytes.reserve(pixels_.size() * 4);
-    auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    // Never negative once clamped, so adding a half and truncating rounds.
+    auto channel = [](float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
+    };
     for (const Rgb& p : pixels_) {
         bytes.push_back(channel(p.r));
         bytes.push_back(channel(p.g));

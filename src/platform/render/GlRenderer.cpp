@@ -9,6 +9,7 @@
 #include "platform/render/backend/GlFullScreenPass.h"
 #include "platform/render/backend/GlMeshCache.h"
 #include "platform/render/backend/GlScenePass.h"
+#include "platform/render/backend/GlTarget.h"
 #include "platform/render/backend/GlTextureCache.h"
 #include "platform/render/backend/GlUiPass.h"
 #include "platform/render/RenderPipelineSettings.h"

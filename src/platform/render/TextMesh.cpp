@@ -81,9 +81,12 @@ void TextMesh::rebuild() {
             mesh->vertices[v].position.x += shift;
     }
     const float height = font.ascent() - font.descent() + lineStep * static_cast<float>(lines.size() - 1);
+    // Anchors count left to right, then top to bottom, three to a row.
     const int a = static_cast<int>(anchor);
-    const float ax = (a % 3) * 0.5f * widest;
-    const float ay = -(static_cast<float>(a / 3) * 0.5f * height);
+    const int column = a % 3;
+    const int row = a / 3;
+    const float ax = static_cast<float>(column) * 0.5f * widest;
+    const float ay = -(static_cast<float>(row) * 0.5f * height);
     for (MeshVertex& v : mesh->vertices)
         v.position = (v.position - Vec3(ax, ay, 0.0f)) * scale;
     mesh->finish();

@@ -82,8 +82,10 @@ std::shared_ptr<Texture> documentPicture(int width, int height) {
             float v = 0.78f + (grain(x, y) - 0.5f) * 0.08f;
             const bool margin = x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
             if (!margin && y % 9 == 0 && x > 10 && x < width - 10) v -= 0.25f; // ruled lines
-            const float sx = static_cast<float>(x - width * 2 / 3);
-            const float sy = static_cast<float>(y - height / 3);
+            const int thirdAcross = width * 2 / 3;
+            const int thirdDown = height / 3;
+            const float sx = static_cast<float>(x - thirdAcross);
+            const float sy = static_cast<float>(y - thirdDown);
             if (sx * sx + sy * sy < 140.0f) v -= 0.2f; // a stain
             const float a = margin ? 0.0f : 1.0f;
             t->setPixel(x, y, Color(v, v * 0.94f, v * 0.82f, a));
