@@ -3,7 +3,7 @@ include(GoogleTest)
 # Every test runs with its own configuration folder, so no test ever reads or
 # writes the preferences of the person running ./test.
 set(DEEPER_TEST_ENVIRONMENT
-  "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GLES_VERSION_OVERRIDE=3.0;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-output/config")
+  "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;MESA_GLES_VERSION_OVERRIDE=3.0;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-output/config")
 
 # deeper_add_test(name SOURCES a.cpp b.cpp LIBS lib...)
 function(deeper_add_test name)
