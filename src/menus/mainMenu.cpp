@@ -2,6 +2,7 @@
 
 #include "level/AutomaticDoorScr.h"
 #include "level/mapGenerator.h"
+#include "menus/MenuRefs.h"
 #include "menus/SceneLoader.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneObject.h"
@@ -21,26 +22,6 @@
 #include <algorithm>
 
 namespace deeper {
-
-namespace {
-
-template <class T>
-std::vector<Ref<T>> refsUnder(const SceneObject& root) {
-    std::vector<Ref<T>> refs;
-    for (T* component : root.getComponentsInChildren<T>(true)) refs.emplace_back(component);
-    return refs;
-}
-
-template <class T>
-void appendGraphics(std::vector<Ref<ui::Graphic>>& to, const std::vector<Ref<T>>& from) {
-    for (const Ref<T>& ref : from) to.emplace_back(ref.get());
-}
-
-void enableReceiver(const Ref<ui::InputReceiver>& receiver, bool on) {
-    if (ui::InputReceiver* r = receiver.get()) r->setEnabled(on);
-}
-
-} // namespace
 
 void mainMenu::visitFields(FieldVisitor& v) {
     field(v, "cam", cam);
