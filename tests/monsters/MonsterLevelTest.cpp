@@ -1,6 +1,6 @@
 // The monsters in the level the game builds: they catch a lit player standing in
 // their way and walk past one who keeps still in a dark corner.
-#include "app/Registration.h"
+#include "scenes/PlayedLevel.h"
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
@@ -8,18 +8,7 @@
 #include "monsters/darknessSpider.h"
 #include "platform/core/Errors.h"
 #include "navigation/WayPoints.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Time.h"
-#include "platform/data/Assets.h"
-#include "platform/data/SceneFile.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/math/Random.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Light.h"
 #include "player/testPlayer.h"
 
@@ -32,79 +21,20 @@
 namespace deeper {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = PlayedLevel::kFrame;
 
-// The level scene as the game runs it, headless, at a fixed 1/60 s.
-class MonsterLevel {
-public:
-    explicit MonsterLevel(uint32_t seed) : input_(std::make_shared<ScriptedInput>()) {
-        static bool prepared = false;
-        if (!prepared) {
-            prepared = true;
-            Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
-            Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
-            registerAllTypes();
-        }
-        const auto prefs = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "monsters" / "prefs.txt";
-        std::filesystem::create_directories(prefs.parent_path());
-        std::filesystem::remove(prefs);
-        Prefs::setFile(prefs);
-        Time::reset();
-        Input::reset();
-        Input::install(input_);
-        AudioEngine::start(AudioEngine::Options{false, {}});
-        mapGenerator::difficulty = 0;
-        Random::initState(seed);
-        scene_ = loadSceneFile("scenes/level.json");
-        FrameHooks hooks;
-        hooks.pollInput = [] { Input::update(Time::deltaTime()); };
-        hooks.physicsStep = [this](float dt) { physics_.step(dt); };
-        hooks.render = [] { AudioEngine::update(); };
-        hooks.scene = [this] { return scene_.get(); };
-        loop_ = std::make_unique<FrameLoop>(hooks);
-        frames(1); // the generator builds the level in its first update
-        gen = scene_->find("Map")->getComponent<mapGenerator>();
-        player = gen->player->getComponent<testPlayer>();
-        for (const auto& m : gen->monster) monsters.push_back(m->getComponent<Monster>());
-    }
-    ~MonsterLevel() {
-        loop_.reset();
-        scene_.reset();
-        Scene::setActive(nullptr);
-        AudioEngine::shutdown();
-        Input::install(nullptr);
-        Input::reset();
-    }
-    MonsterLevel(const MonsterLevel&) = delete;
-    MonsterLevel& operator=(const MonsterLevel&) = delete;
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) loop_->runFrame(kFrame);
-    }
-    bool playerAlive() const { return player->enabled(); }
-    // Puts the player at a place of the level with its room shown, as if it had walked there.
-    void putPlayer(Vec3 at) {
-        const IVec2 c = gen->positionToCell(at);
-        gen->cellAt(c.x, c.y)->enabl(true);
-        player->transform().setPosition(at);
-    }
-
-    mapGenerator* gen = nullptr;
-    testPlayer* player = nullptr;
+// The monsters the level spawned.
+std::vector<Monster*> monstersOf(const PlayedLevel& level) {
     std::vector<Monster*> monsters;
-
-private:
-    PhysicsWorld physics_;
-    std::shared_ptr<ScriptedInput> input_;
-    std::unique_ptr<Scene> scene_;
-    std::unique_ptr<FrameLoop> loop_;
-};
+    for (const auto& m : level.gen->monster) monsters.push_back(m->getComponent<Monster>());
+    return monsters;
+}
 
 // Waits until the first stalker (the spider hides from a player who watches it) has
 // planned its way to a door, then returns it.
-Monster& monsterOnItsWay(MonsterLevel& level) {
+Monster& monsterOnItsWay(PlayedLevel& level) {
     Monster* stalker = nullptr;
-    for (Monster* candidate : level.monsters) {
+    for (Monster* candidate : monstersOf(level)) {
         if (!stalker && !dynamic_cast<darknessSpider*>(candidate)) stalker = candidate;
     }
     if (!stalker) throw GameError("the level has no stalker");
@@ -114,10 +44,10 @@ Monster& monsterOnItsWay(MonsterLevel& level) {
 }
 
 // The first level from seed 5 on that has a stalker among its monsters.
-std::unique_ptr<MonsterLevel> levelWithAStalker() {
+std::unique_ptr<PlayedLevel> levelWithAStalker() {
     for (uint32_t seed = 5;; ++seed) {
-        auto level = std::make_unique<MonsterLevel>(seed);
-        for (Monster* m : level->monsters) {
+        auto level = std::make_unique<PlayedLevel>(seed, PlayedLevel::Drawing::None, "monster_level_prefs.txt");
+        for (Monster* m : monstersOf(*level)) {
             if (!dynamic_cast<darknessSpider*>(m)) return level;
         }
     }
@@ -125,7 +55,7 @@ std::unique_ptr<MonsterLevel> levelWithAStalker() {
 
 TEST(MonstersInTheLevel, FindAndKillALitPlayerStandingInTheirWay) {
     auto played = levelWithAStalker();
-    MonsterLevel& level = *played;
+    PlayedLevel& level = *played;
     Monster& m = monsterOnItsWay(level);
     ASSERT_GE(m.way.size(), 2u);
     // On its route, a few steps short of the door it is heading for, lighter lit.
@@ -146,7 +76,7 @@ TEST(MonstersInTheLevel, FindAndKillALitPlayerStandingInTheirWay) {
 
 TEST(MonstersInTheLevel, WalkPastAPlayerKeepingStillInADarkCorner) {
     auto played = levelWithAStalker();
-    MonsterLevel& level = *played;
+    PlayedLevel& level = *played;
     Monster& m = monsterOnItsWay(level);
     ASSERT_GE(m.path.size(), 2u) << "a monster on its way to another room";
     // The next room of its chain: its lamps out, the player in the corner farthest

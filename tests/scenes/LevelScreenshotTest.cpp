@@ -1,26 +1,14 @@
-#include "app/Registration.h"
+#include "scenes/PlayedLevel.h"
 #include "level/AutomaticDoorScr.h"
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
 #include "monsters/Monster.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/core/FrameLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/data/Assets.h"
-#include "platform/data/SceneFile.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/math/Random.h"
 #include "platform/physics/CharacterBody.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
-#include "platform/render/RenderPipelineSettings.h"
-#include "platform/render/UiDrawList.h"
-#include "platform/render/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -53,91 +41,6 @@ class WalkTo final : public Behaviour {
 };
 
 float degreesToward(Vec3 way) { return glm::degrees(std::atan2(way.x, way.z)); }
-
-// The level scene as the game runs it: its data, the render pipeline the game
-// uses, a physics world, and frames of a fixed 1/60 s through the frame loop.
-// Only the frame the test asks for is drawn.
-class LevelRun {
-  public:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
-
-    explicit LevelRun(uint32_t seed)
-        : window_(WindowSettings{.title = "level shot",
-                                 .width = kWidth,
-                                 .height = kHeight,
-                                 .resizable = false,
-                                 .highDpi = false,
-                                 .vsync = false,
-                                 .fullscreen = false,
-                                 .hidden = true}),
-          renderer_(window_) {
-        prepareOnce();
-        renderer_.setPipeline(Assets::load<RenderPipelineSettings>("settings/pipeline.json"));
-        Time::reset();
-        Input::install(std::make_shared<ScriptedInput>());
-        AudioEngine::start(AudioEngine::Options{false, {}});
-        mapGenerator::difficulty = 0;
-        Random::initState(seed);
-        scene_ = loadSceneFile("scenes/level.json");
-        loop_ = std::make_unique<FrameLoop>(hooks());
-    }
-
-    ~LevelRun() {
-        loop_.reset();
-        scene_.reset();
-        Scene::setActive(nullptr);
-        AudioEngine::shutdown();
-        Input::install(nullptr);
-    }
-
-    LevelRun(const LevelRun&) = delete;
-    LevelRun& operator=(const LevelRun&) = delete;
-
-    Scene& scene() { return *scene_; }
-    void frame() { loop_->runFrame(1.0f / 60.0f); }
-    // Runs one more frame, draws it, and returns the picture.
-    Image shoot() {
-        drawing_ = true;
-        frame();
-        drawing_ = false;
-        Image picture = renderer_.readPixels();
-        renderer_.endFrame();
-        return picture;
-    }
-
-  private:
-    static void prepareOnce() {
-        static bool done = false;
-        if (done) return;
-        done = true;
-        Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
-        Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
-        registerAllTypes();
-    }
-
-    FrameHooks hooks() {
-        FrameHooks h;
-        h.pollInput = [] { Input::update(Time::deltaTime()); };
-        h.physicsStep = [this](float dt) { physics_.step(dt); };
-        h.render = [this] {
-            AudioEngine::update();
-            if (!drawing_) return;
-            renderer_.beginFrame();
-            renderer_.render(*scene_);
-            renderer_.drawUi(UiDrawList{});
-        };
-        h.scene = [this] { return scene_.get(); };
-        return h;
-    }
-
-    Window window_;
-    GlRenderer renderer_;
-    PhysicsWorld physics_;
-    std::unique_ptr<Scene> scene_;
-    std::unique_ptr<FrameLoop> loop_;
-    bool drawing_ = false;
-};
 
 float leafShare(const AutomaticDoorScr& door) {
     return door.door->transform().localPosition().z / AutomaticDoorScr::kOpenTravel;
@@ -193,8 +96,7 @@ TEST(LevelScreenshot, TheStartRoomWithItsLampsLitAndADoorHalfOpen) {
     constexpr float kAside = 1.5f; // off the door's axis, so the frame shows its depth
     constexpr float kEye = 1.6f;   // eye height above the floor
     constexpr float kAim = 1.45f;  // the height on the door the camera looks at
-    LevelRun run(kSeed);
-    run.frame(); // the generator builds the level in its first update
+    PlayedLevel run(kSeed, PlayedLevel::Drawing::World, "level_screenshot_prefs.txt");
     auto* gen = run.scene().find("Map")->getComponent<mapGenerator>();
     ASSERT_NE(gen, nullptr);
     ASSERT_FALSE(gen->GenNewMap) << "the level was not generated";
@@ -238,9 +140,7 @@ TEST(LevelScreenshot, TheStartRoomWithItsLampsLitAndADoorHalfOpen) {
     ASSERT_LT(frames, 600) << "the door never opened for the stalker";
     const Image picture = run.shoot();
     const float share = leafShare(door);
-    const std::filesystem::path png = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "scenes" / "level_room_door.png";
-    std::filesystem::create_directories(png.parent_path());
-    picture.writePng(png);
+    picture.writePng(PlayedLevel::outputFile("level_room_door.png"));
 
     EXPECT_TRUE(door.open);
     EXPECT_GT(door.entities, 0) << "the stalker stands in the doorway";

@@ -1,32 +1,19 @@
 // The player in the level the game builds: walking through a door into the next
 // room, falling from a height, and what the player sees.
-#include "app/Registration.h"
+#include "scenes/PlayedLevel.h"
 #include "level/AutomaticDoorScr.h"
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
 #include "navigation/WayPoints.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/FrameLoop.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
-#include "platform/data/Assets.h"
-#include "platform/data/SceneFile.h"
 #include "platform/input/Input.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/math/Random.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
-#include "platform/render/RenderPipelineSettings.h"
-#include "platform/render/UiDrawList.h"
-#include "platform/render/Window.h"
 #include "player/testPlayer.h"
 #include "settings/GlobalSettings.h"
 
@@ -42,155 +29,7 @@
 namespace deeper {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-std::filesystem::path outputFile(const std::string& name) {
-    std::filesystem::path file = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "scenes" / name;
-    std::filesystem::create_directories(file.parent_path());
-    return file;
-}
-
-// The level scene as the game runs it, played through scripted input at a fixed
-// 1/60 s. With a window it can draw the frame the test asks for.
-class PlayedLevel {
-public:
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 540;
-
-    PlayedLevel(uint32_t seed, bool drawing) : input_(std::make_shared<ScriptedInput>()) {
-        static bool prepared = false;
-        if (!prepared) {
-            prepared = true;
-            Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
-            Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
-            registerAllTypes();
-        }
-        // Settings as a new player has them, whatever this machine stored.
-        const auto prefs = outputFile("player_level_prefs.txt");
-        std::filesystem::remove(prefs);
-        Prefs::setFile(prefs);
-        if (drawing) {
-            window_ = std::make_unique<Window>(WindowSettings{.title = "player view",
-                                                              .width = kWidth,
-                                                              .height = kHeight,
-                                                              .resizable = false,
-                                                              .highDpi = false,
-                                                              .vsync = false,
-                                                              .fullscreen = false,
-                                                              .hidden = true});
-            renderer_ = std::make_unique<GlRenderer>(*window_);
-            renderer_->setPipeline(Assets::load<RenderPipelineSettings>("settings/pipeline.json"));
-        }
-        Time::reset();
-        Input::reset();
-        Input::install(input_);
-        AudioEngine::start(AudioEngine::Options{false, {}});
-        mapGenerator::difficulty = 0;
-        testPlayer::score = 0;
-        testPlayer::scoreAdd = 0;
-        Random::initState(seed);
-        scene_ = loadSceneFile("scenes/level.json");
-        FrameHooks hooks;
-        hooks.pollInput = [] { Input::update(Time::deltaTime()); };
-        hooks.physicsStep = [this](float dt) { physics_.step(dt); };
-        hooks.render = [this] {
-            AudioEngine::update();
-            if (!drawNext_) return;
-            renderer_->beginFrame();
-            renderer_->render(*scene_);
-            renderer_->drawUi(UiDrawList{});
-        };
-        hooks.scene = [this] { return scene_.get(); };
-        loop_ = std::make_unique<FrameLoop>(hooks);
-        frame(); // the generator builds the level in its first update
-        gen = scene_->find("Map")->getComponent<mapGenerator>();
-        player = gen->player->getComponent<testPlayer>();
-    }
-
-    ~PlayedLevel() {
-        loop_.reset();
-        scene_.reset();
-        Scene::setActive(nullptr);
-        AudioEngine::shutdown();
-        Input::install(nullptr);
-        Input::reset();
-    }
-
-    PlayedLevel(const PlayedLevel&) = delete;
-    PlayedLevel& operator=(const PlayedLevel&) = delete;
-
-    void frame() {
-        loop_->runFrame(kFrame);
-        ++frame_;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    // The next frame's input: events written now are read when it starts.
-    ScriptedInput& input() { return *input_; }
-    int64_t nextFrame() const { return frame_; }
-
-    Image shoot() {
-        drawNext_ = true;
-        frame();
-        drawNext_ = false;
-        Image picture = renderer_->readPixels();
-        renderer_->endFrame();
-        return picture;
-    }
-
-    // Turns the player toward a point with the mouse, as a person would: one
-    // frame's mouse motion of the right size.
-    void turnToward(Vec3 target) {
-        const Vec3 forward = player->transform().forward();
-        Vec3 way = target - player->transform().position();
-        way.y = 0.0f;
-        if (glm::length(way) < 1e-3f) return;
-        const float want = glm::degrees(std::atan2(way.x, way.z));
-        const float have = glm::degrees(std::atan2(forward.x, forward.z));
-        float turn = want - have;
-        while (turn > 180.0f) turn -= 360.0f;
-        while (turn < -180.0f) turn += 360.0f;
-        // yaw = pixels × 0.1 (the mouse axis) × XSense × dt
-        const float pixels = turn / (Input::kMouseAxisScale * GlobalSettings::XSense * kFrame);
-        if (std::abs(pixels) > 0.01f) input_->mouseMotion(frame_, Vec2{pixels, 0.0f});
-    }
-
-    // Walks forward (W held) along the points, turning toward each; returns the
-    // frames it took, or -1 when the player got stuck.
-    int walk(const std::vector<Vec3>& points, float reach = 0.35f) {
-        input_->keyDown(frame_, KeyCode::W);
-        int taken = 0;
-        for (const Vec3& p : points) {
-            for (int i = 0; i < 60 * 8; ++i, ++taken) {
-                Vec3 way = p - player->transform().position();
-                way.y = 0.0f;
-                if (glm::length(way) < reach) break;
-                turnToward(p);
-                frame();
-                if (i == 60 * 8 - 1) {
-                    input_->keyUp(frame_, KeyCode::W);
-                    return -1;
-                }
-            }
-        }
-        input_->keyUp(frame_, KeyCode::W);
-        return taken;
-    }
-
-    mapGenerator* gen = nullptr;
-    testPlayer* player = nullptr;
-
-private:
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<GlRenderer> renderer_;
-    PhysicsWorld physics_;
-    std::shared_ptr<ScriptedInput> input_;
-    std::unique_ptr<Scene> scene_;
-    std::unique_ptr<FrameLoop> loop_;
-    int64_t frame_ = 0;
-    bool drawNext_ = false;
-};
+constexpr float kFrame = PlayedLevel::kFrame;
 
 // The way from where the player stands to door k of its room, through the room's
 // waypoints, then on to the nearest waypoint of the room behind it.
@@ -212,7 +51,7 @@ std::vector<Vec3> wayThroughDoor(mapGenerator& gen, mapGenerator::cell& room, si
 }
 
 TEST(PlayerInTheLevel, WalksFromTheStartRoomThroughADoorIntoTheNextRoom) {
-    PlayedLevel level(4, false);
+    PlayedLevel level(4, PlayedLevel::Drawing::None, "player_level_prefs.txt");
     ASSERT_NE(level.player, nullptr) << "the level spawns the player";
     mapGenerator& gen = *level.gen;
     mapGenerator::cell& start = *gen.startCell;
@@ -263,7 +102,7 @@ struct WalkRecord {
 };
 
 WalkRecord scriptedWalk(uint32_t seed) {
-    PlayedLevel level(seed, false);
+    PlayedLevel level(seed, PlayedLevel::Drawing::None, "player_level_prefs.txt");
     ScriptedInput& in = level.input();
     const int64_t f = level.nextFrame();
     in.keyDown(f + 10, KeyCode::W).keyDown(f + 10, KeyCode::LeftShift);
@@ -283,7 +122,7 @@ TEST(PlayerInTheLevel, TheSameSeedAndInputGiveTheSameWalk) {
 }
 
 TEST(PlayerInTheLevel, FallingFromAHeightHurts) {
-    PlayedLevel level(4, false);
+    PlayedLevel level(4, PlayedLevel::Drawing::None, "player_level_prefs.txt");
     testPlayer& p = *level.player;
     level.frames(30);
     ASSERT_TRUE(p.chrContr->isGrounded());
@@ -304,7 +143,7 @@ TEST(PlayerInTheLevel, FallingFromAHeightHurts) {
 }
 
 TEST(PlayerInTheLevel, FallingOutOfTheLevelKills) {
-    PlayedLevel level(4, false);
+    PlayedLevel level(4, PlayedLevel::Drawing::None, "player_level_prefs.txt");
     testPlayer& p = *level.player;
     level.frames(5);
     p.transform().setPosition(Vec3{-500.0f, 0.0f, -500.0f}); // beyond the grid, over nothing
@@ -344,7 +183,7 @@ TEST(PlayerView, TheFirstViewOfALevelIsLitEnoughToSeeWhereToGo) {
     float meanSum = 0.0f;
     float blackSum = 0.0f;
     for (uint32_t seed = 1; seed <= 10; ++seed) {
-        PlayedLevel level(seed, true);
+        PlayedLevel level(seed, PlayedLevel::Drawing::World, "player_level_prefs.txt");
         level.frames(30);
         // No wall at arm's length: what the eye looks at first is a door or lies beyond 1.5.
         const Transform& eye = level.player->cam->transform();
@@ -356,7 +195,7 @@ TEST(PlayerView, TheFirstViewOfALevelIsLitEnoughToSeeWhereToGo) {
                               << hit.distance << " away";
         }
         const Image picture = level.shoot();
-        picture.writePng(outputFile("spawn_view_" + std::to_string(seed) + ".png"));
+        picture.writePng(PlayedLevel::outputFile("spawn_view_" + std::to_string(seed) + ".png"));
         const Brightness b = brightnessOf(picture);
         std::printf("seed %2u: mean brightness %5.1f of 255, %4.1f%% nearly black\n", seed, b.mean, b.nearlyBlack * 100.0f);
         meanSum += b.mean;
@@ -377,7 +216,7 @@ Brightness shotWith(PlayedLevel& level, float setting) {
 }
 
 TEST(PlayerView, TheBrightnessSettingLiftsOrDeepensThePicture) {
-    PlayedLevel level(4, true);
+    PlayedLevel level(4, PlayedLevel::Drawing::World, "player_level_prefs.txt");
     level.frames(30);
     const Brightness designed = shotWith(level, 1.0f);
     const Brightness brighter = shotWith(level, GlobalSettings::maxBrightness);
@@ -391,10 +230,10 @@ TEST(PlayerView, TheBrightnessSettingLiftsOrDeepensThePicture) {
 // The two pictures a person should look at: a lit room, and a room whose lamps
 // are broken with only the lighter burning.
 TEST(PlayerView, ALitRoomAndADarkRoomByTheLighterBothShowTheWay) {
-    PlayedLevel level(4, true);
+    PlayedLevel level(4, PlayedLevel::Drawing::World, "player_level_prefs.txt");
     level.frames(30);
     const Image lit = level.shoot();
-    lit.writePng(outputFile("player_lit_room.png"));
+    lit.writePng(PlayedLevel::outputFile("player_lit_room.png"));
     const Brightness litLight = brightnessOf(lit);
 
     testPlayer& p = *level.player;
@@ -408,7 +247,7 @@ TEST(PlayerView, ALitRoomAndADarkRoomByTheLighterBothShowTheWay) {
     level.frames(10);
     ASSERT_TRUE(p.lighter->enabled());
     const Image byLighter = level.shoot();
-    byLighter.writePng(outputFile("player_dark_room_lighter.png"));
+    byLighter.writePng(PlayedLevel::outputFile("player_dark_room_lighter.png"));
     const Brightness lighterLight = brightnessOf(byLighter);
     std::printf("lit room %.1f (%.1f%% nearly black); broken lamps %.1f (%.1f%%); by the lighter %.1f (%.1f%%)\n",
                 litLight.mean, litLight.nearlyBlack * 100.0f, dark.mean, dark.nearlyBlack * 100.0f, lighterLight.mean,
