@@ -32,7 +32,9 @@ namespace {
 
 constexpr int kWidth = 1120; // the picture's frame on the loading screen is 1120 × 620
 constexpr int kHeight = 620;
-constexpr int kJpegQuality = 90;
+// At 80 the grain still reads as grain and the fifteen pictures take a third
+// less room than at 90, which kept the shipped game over its 4 MB.
+constexpr int kJpegQuality = 80;
 
 void renderShot(deeper::GlRenderer& renderer, const std::string& shot, const std::filesystem::path& out) {
     using namespace deeper;
