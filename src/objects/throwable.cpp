@@ -37,8 +37,12 @@ void throwable::awake() {
     touches.clear();
     if (document) ++mapGenerator::collectiblesOnLevel;
     emissionColor = document ? kDocumentGlow : kItemGlow;
-    // The glow needs a copy of the material for this item alone; an item drawn by
-    // its children (a tool's model) glows through its first drawn part.
+}
+
+void throwable::makeGlowMaterial() {
+    // The glow needs a copy of the material for this item alone, made the first time
+    // it glows: a level holds thousands of items the player never aims at. An item
+    // drawn by its children (a tool's model) glows through its first drawn part.
     MeshRenderer* renderer = getComponent<MeshRenderer>();
     if (!renderer) renderer = getComponentInChildren<MeshRenderer>(true);
     if (renderer) objMaterial = renderer->material();
@@ -97,6 +101,7 @@ void throwable::affect(bool taken) {
 }
 
 void throwable::emission(bool sw) {
+    if (!objMaterial && sw) makeGlowMaterial();
     if (!objMaterial) return;
     if (sw) {
         objMaterial->enableKeyword("_EMISSION");

@@ -71,7 +71,7 @@ public:
     Ref<AudioSource> src;
     Ref<PhysicsBody> rig;
     Ref<Collider> col;
-    std::shared_ptr<Material> objMaterial;
+    std::shared_ptr<Material> objMaterial; // made the first time the item glows
     Color emissionColor{0.0f};
 
     float timer = 2.0f;       // settle timer
@@ -88,6 +88,7 @@ private:
     bool knownContact(const Collider* other) const;
     void refile();
     void playFallSound();
+    void makeGlowMaterial();
 
     std::vector<Ref<Collider>> contacts_; // colliders touching now, the player's included
 };

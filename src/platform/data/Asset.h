@@ -32,6 +32,14 @@ public:
         asset_ = std::move(asset);
         setPath(std::move(path));
     }
+    // Binds to an asset under the path it was loaded by, copying no string: what a
+    // copy of a reference whose path is its asset's does.
+    void setSharedAtItsPath(std::shared_ptr<Asset> asset) {
+        asset_ = std::move(asset);
+        path_.clear();
+        pathFromAsset_ = asset_ && !asset_->path().empty();
+    }
+    bool pathIsItsAssets() const { return pathFromAsset_; }
     bool isSet() const { return asset_ != nullptr; }
     const std::shared_ptr<Asset>& sharedAsset() const { return asset_; }
     void reset() {

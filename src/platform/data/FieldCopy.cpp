@@ -12,9 +12,12 @@
 namespace deeper {
 namespace {
 
+// The path is kept only when it is not the asset's own, which is rare: a level
+// copies tens of thousands of references and should copy no string for them.
 struct AssetValue {
-    std::string path;
     std::shared_ptr<Asset> asset;
+    std::string path;
+    bool itsOwnPath = false;
 };
 
 // One visited value; an array is recorded as its length followed by its elements.
@@ -36,7 +39,11 @@ public:
     void visit(const char*, Quat& value) override { tape_.emplace_back(value); }
     void visitRef(const char*, RefBase& ref, const RefType&) override { tape_.emplace_back(ref); }
     void visitAsset(const char*, AssetRefBase& asset) override {
-        tape_.emplace_back(AssetValue{asset.path(), asset.sharedAsset()});
+        if (asset.pathIsItsAssets()) {
+            tape_.emplace_back(AssetValue{asset.sharedAsset(), {}, true});
+        } else {
+            tape_.emplace_back(AssetValue{asset.sharedAsset(), asset.path(), false});
+        }
     }
     void visitArray(const char*, ArrayField& array) override {
         tape_.emplace_back(array.size());
@@ -48,24 +55,27 @@ private:
     std::vector<TapeValue>& tape_;
 };
 
-// Writes the recorded values into the target, in the same order.
+// Writes the recorded values into the target, in the same order. Strings and
+// assets are moved out of the tape: it is cleared before the next copy.
 class TapePlayer final : public FieldVisitor {
 public:
-    TapePlayer(const std::vector<TapeValue>& tape, const char* typeName) : tape_(tape), typeName_(typeName) {}
+    TapePlayer(std::vector<TapeValue>& tape, const char* typeName) : tape_(tape), typeName_(typeName) {}
     bool copying() const override { return true; }
     void visit(const char* name, bool& value) override { value = next<bool>(name); }
     void visit(const char* name, int32_t& value) override { value = next<int32_t>(name); }
     void visit(const char* name, float& value) override { value = next<float>(name); }
-    void visit(const char* name, std::string& value) override { value = next<std::string>(name); }
+    void visit(const char* name, std::string& value) override { value = std::move(next<std::string>(name)); }
     void visit(const char* name, Vec2& value) override { value = next<Vec2>(name); }
     void visit(const char* name, Vec3& value) override { value = next<Vec3>(name); }
     void visit(const char* name, Vec4& value) override { value = next<Vec4>(name); }
     void visit(const char* name, Quat& value) override { value = next<Quat>(name); }
     void visitRef(const char* name, RefBase& ref, const RefType&) override { ref = next<RefBase>(name); }
     void visitAsset(const char* name, AssetRefBase& asset) override {
-        const auto& value = next<AssetValue>(name);
-        if (value.asset) {
-            asset.setShared(value.asset, value.path);
+        auto& value = next<AssetValue>(name);
+        if (value.asset && value.itsOwnPath) {
+            asset.setSharedAtItsPath(std::move(value.asset));
+        } else if (value.asset) {
+            asset.setShared(std::move(value.asset), std::move(value.path));
         } else {
             asset.reset();
         }
@@ -79,8 +89,8 @@ public:
 
 private:
     template <class T>
-    const T& next(const char* name) {
-        const T* value = position_ < tape_.size() ? std::get_if<T>(&tape_[position_]) : nullptr;
+    T& next(const char* name) {
+        T* value = position_ < tape_.size() ? std::get_if<T>(&tape_[position_]) : nullptr;
         if (!value) {
             throw GameError(std::string(typeName_) + ": field \"" + name +
                             "\" is not where the copied component listed it");
@@ -89,7 +99,7 @@ private:
         return *value;
     }
 
-    const std::vector<TapeValue>& tape_;
+    std::vector<TapeValue>& tape_;
     const char* typeName_;
     size_t position_ = 0;
 };
