@@ -14,6 +14,7 @@
 #include "platform/data/JsonFieldReader.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/SceneFile.h"
+#include "platform/input/ReplayFile.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PrefsCodec.h"
 #include "platform/render/Image.h"
@@ -22,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace deeper::fuzz {
@@ -126,6 +128,27 @@ void levelSettings(std::span<const uint8_t> bytes) {
     mapGenerator::difficulty = 0;
 }
 
+// A replay file: whatever parses must encode to a file that parses to the same.
+void replay(std::span<const uint8_t> bytes) {
+    ReplayFile file;
+    try {
+        file = ReplayFile::parse(bytes, "fuzz/run.replay");
+    } catch (const GameError&) {
+        return;
+    }
+    std::vector<uint8_t> again;
+    ReplayFile::encodeHeader(file.settings, again);
+    for (const InputFrame& frame : file.frames) ReplayFile::encodeFrame(frame, again);
+    std::vector<uint8_t> end;
+    ReplayFile::encodeEnd(file.frames.size(), file.stateHash, 0, end);
+    again.insert(again.end(), end.begin(), end.end() - 8);
+    const uint64_t sum = ReplayFile::checksum(again);
+    for (int i = 0; i < 8; ++i) again.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) __builtin_trap();
+    const ReplayFile round = ReplayFile::parse(again, "fuzz/again.replay");
+    if (round.frames.size() != file.frames.size() || round.settings != file.settings) __builtin_trap();
+}
+
 constexpr Target kTargets[] = {
     {"prefab", prefab},
     {"scene", scene},
@@ -138,6 +161,7 @@ constexpr Target kTargets[] = {
     {"png", png},
     {"utf8", utf8},
     {"level_settings", levelSettings},
+    {"replay", replay},
 };
 
 } // namespace

@@ -28,7 +28,7 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDEEPER_BUILD_TESTS=OFF -DDEEPER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "${DEEPER_JOBS:-$(nproc)}" --target deeper_fuzz deeper_rooms deeper_textures deeper_sounds >/dev/null
 
-all_targets=(prefab scene prefs language_table instructions story_notes wav ogg png utf8 level_settings)
+all_targets=(prefab scene prefs language_table instructions story_notes wav ogg png utf8 level_settings replay)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 assets="$build/assets"
 
@@ -60,6 +60,7 @@ seeds_for() {
     png) seed png "$repo"/fuzz/seeds/png/* "$assets"/textures/**/*.png ;;
     utf8) seed utf8 "$repo"/data/text/*.txt ;;
     level_settings) seed level_settings "$repo"/fuzz/seeds/level_settings/* ;;
+    replay) seed replay "$repo"/fuzz/seeds/replay/* ;;
   esac
   seed "$1" "$repo"/fuzz/regressions/"$1"/*
 }

@@ -4,6 +4,8 @@
 
 #include "app/HeadlessReport.h"
 #include "app/Registration.h"
+#include "app/ReplaySettings.h"
+#include "app/StateHash.h"
 #include "controls/GamepadBindings.h"
 #include "level/LevelMapPrinter.h"
 #include "level/mapGenerator.h"
@@ -18,6 +20,10 @@
 #include "platform/core/Time.h"
 #include "platform/data/Assets.h"
 #include "platform/input/Input.h"
+#include "platform/input/RecordingInput.h"
+#include "platform/input/ReplayFile.h"
+#include "platform/input/ReplayInput.h"
+#include "platform/input/ReplayWriter.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInput.h"
 #include "platform/math/Random.h"
@@ -84,6 +90,11 @@ bool checkScreenshotPath(const std::filesystem::path& file) {
 
 bool levelFailed() { return mapGenerator::generator && mapGenerator::generator->generationFailed(); }
 
+uint64_t activeStateHash() {
+    const Scene* scene = SceneManager::activeScene();
+    return scene ? StateHash::of(*scene) : 0;
+}
+
 } // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
@@ -107,8 +118,85 @@ void App::prepare() {
     Log::info("seed " + std::to_string(seed_) + " (replay with --seed " + std::to_string(seed_) + ")");
 }
 
+bool App::loadReplay() {
+    try {
+        ReplayFile replay = ReplayFile::load(options_.replayFile);
+        applyRecordedSettings(replay, options_.replayFile, options_);
+        recordedHash_ = replay.stateHash;
+        replay_ = std::make_shared<ReplayInput>(std::move(replay.frames), [this](IVec2 view) { replayedView_ = view; });
+    } catch (const GameError& e) {
+        Log::error(std::string("--replay ") + e.what());
+        return false;
+    }
+    // A replay runs as fast as it can on the recorded frame times, with nothing drawn.
+    options_.headless = true;
+    options_.screenshot.clear();
+    return true;
+}
+
+bool App::openRecording() {
+    if (options_.recordFile.empty()) return true;
+    try {
+        recorder_ = std::make_unique<ReplayWriter>(options_.recordFile, recordedSettings(options_, seed_));
+    } catch (const GameError& e) {
+        Log::error(std::string("--record ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+void App::startRecording() {
+    if (!recorder_) return;
+    auto sink = [this](const InputFrame& frame) {
+        if (!recorder_) return;
+        try {
+            if (recorder_->full()) {
+                // The longest run a replay holds: it ends here, on the state before this frame.
+                recorder_->finish(activeStateHash());
+                Log::error("--record: " + recorder_->file().string() + " holds the first " +
+                           std::to_string(recorder_->frames()) + " frames only (the most a replay keeps)");
+                return;
+            }
+            recorder_->write(frame);
+        } catch (const GameError& e) {
+            Log::error(std::string("--record ") + e.what() + "; the run goes on unrecorded");
+            recorder_.reset();
+        }
+    };
+    auto view = [this] { return renderer_->size(); };
+    Input::install(std::make_shared<RecordingInput>(Input::installedBackend(), std::move(sink), std::move(view)));
+}
+
+bool App::finishRecording() {
+    if (!recorder_ || recorder_->finished()) return true;
+    const uint64_t hash = activeStateHash();
+    try {
+        recorder_->finish(hash);
+    } catch (const GameError& e) {
+        Log::error(std::string("--record ") + e.what());
+        return false;
+    }
+    Log::info("recorded " + std::to_string(recorder_->frames()) + " frames to " + recorder_->file().string() +
+              " (state hash " + formatStateHash(hash) + ")");
+    return true;
+}
+
+bool App::checkReplay() const {
+    const uint64_t hash = activeStateHash();
+    if (hash != recordedHash_) {
+        Log::error("--replay " + options_.replayFile + ": the run ended with state hash " + formatStateHash(hash) +
+                   ", the recording with " + formatStateHash(recordedHash_) +
+                   ": the game or its data differ from the recording's");
+        return false;
+    }
+    std::cout << "Replay " << options_.replayFile << ": " << replay_->frameCount() << " frames, state hash "
+              << formatStateHash(hash) << " as recorded.\n";
+    return true;
+}
+
 int App::run() {
     if (!checkDataFolder(options_.dataDir)) return 1;
+    if (!options_.replayFile.empty() && !loadReplay()) return 1;
     if (options_.printMap) {
         Log::setConsole(false);
         Assets::setDataRoot(options_.dataDir);
@@ -126,6 +214,7 @@ int App::run() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     prepare();
+    if (!openRecording()) return 1;
     // A headless run still draws when it is asked for a screenshot (on SDL's
     // offscreen driver when there is no display).
     const bool wantPixels = !options_.headless || !options_.screenshot.empty();
@@ -137,7 +226,9 @@ int App::run() {
         shutdown();
         return 1;
     }
-    const int result = haveWindow && !options_.headless ? runWindowed() : runHeadless();
+    int result = haveWindow && !options_.headless ? runWindowed() : runHeadless();
+    if (!finishRecording()) result = 1;
+    if (replay_ && result == 0 && !checkReplay()) result = 1;
     shutdown();
     return result;
 }
@@ -162,7 +253,9 @@ bool App::openWindow() {
 
 void App::startHost() {
     if (!renderer_) renderer_ = std::make_unique<NullRenderer>();
-    if (!sdlInput_ || options_.headless) {
+    if (replay_) {
+        Input::install(replay_);
+    } else if (!sdlInput_ || options_.headless) {
         Input::install(options_.inputScript.empty() ? std::make_shared<ScriptedInput>()
                                                     : ScriptedInput::fromFile(options_.inputScript));
     }
@@ -185,6 +278,8 @@ void App::startHost() {
     // The switch happens at the end of a frame; do it before the first one.
     SceneManager::afterFrame();
     if (options_.fly && SceneManager::activeScene()) useInspectionCamera(*SceneManager::activeScene());
+    // Last, once every producer of input is installed: whatever plays is recorded.
+    startRecording();
 }
 
 void App::renderFrame() {
@@ -206,13 +301,13 @@ void App::renderFrame() {
 
 namespace {
 
-FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, const Renderer& renderer, bool fly,
+FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::function<IVec2()> viewSize, bool fly,
                      std::function<void()> render) {
     FrameHooks hooks;
-    hooks.pollInput = [&events, &renderer] {
+    hooks.pollInput = [&events, viewSize = std::move(viewSize)] {
         Input::update(Time::deltaTime());
         // The interface lays out for the screen it is drawn on, pointers included.
-        ui::Canvas::setScreenSize(Vec2(renderer.size()));
+        ui::Canvas::setScreenSize(Vec2(viewSize()));
         // An advertisement on screen takes the pointers; the game under it gets none.
         if (Advertisement::frame(Time::deltaTime())) return;
         if (Scene* scene = SceneManager::activeScene()) events.processInput(*scene, Input::state());
@@ -237,7 +332,7 @@ FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, const Rende
 } // namespace
 
 int App::runWindowed() {
-    FrameLoop loop(makeHooks(*physics_, *events_, *renderer_, options_.fly, [this] { renderFrame(); }));
+    FrameLoop loop(makeHooks(*physics_, *events_, [this] { return viewSize(); }, options_.fly, [this] { renderFrame(); }));
     auto last = std::chrono::steady_clock::now();
     int frame = 0;
     while (!SceneManager::quitRequested() && !sdlInput_->quitRequested()) {
@@ -255,6 +350,8 @@ int App::runWindowed() {
     return 0;
 }
 
+IVec2 App::viewSize() const { return replayedView_.value_or(renderer_->size()); }
+
 bool App::writeScreenshot() {
     if (options_.screenshot.empty()) return true;
     try {
@@ -267,15 +364,16 @@ bool App::writeScreenshot() {
 }
 
 int App::runHeadless() {
-    FrameLoop loop(makeHooks(*physics_, *events_, *renderer_, options_.fly, [this] { renderFrame(); }));
-    const int frames = options_.frames > 0 ? options_.frames : 600;
-    for (int i = 0; i < frames && !SceneManager::quitRequested(); ++i) {
-        loop.runFrame(1.0f / 60.0f);
+    FrameLoop loop(makeHooks(*physics_, *events_, [this] { return viewSize(); }, options_.fly, [this] { renderFrame(); }));
+    // A replay runs its recorded frames on their recorded times.
+    const int64_t frames = replay_ ? replay_->frameCount() : options_.frames > 0 ? options_.frames : 600;
+    for (int64_t i = 0; i < frames && !SceneManager::quitRequested(); ++i) {
+        loop.runFrame(replay_ ? replay_->nextDeltaTime() : 1.0f / 60.0f);
         renderer_->endFrame();
         if (levelFailed()) return 1; // the generator has said why; no report of a level never built
     }
     const bool written = writeScreenshot();
-    writeHeadlessReport(std::cout, seed_, frames);
+    writeHeadlessReport(std::cout, seed_, static_cast<int>(frames));
     return written ? 0 : 1;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "platform/math/MathTypes.h"
 
 #include <memory>
+#include <optional>
 
 namespace deeper {
 
 class PhysicsWorld;
 class Renderer;
+class ReplayInput;
+class ReplayWriter;
 class SdlInput;
 class Window;
 namespace ui {
@@ -27,9 +31,21 @@ public:
 
 private:
     void prepare();
+    // --replay: the file's settings become the options; false (and logged) when refused.
+    bool loadReplay();
+    // --record: false (and logged) when the file cannot be written.
+    bool openRecording();
+    // Wraps the input backend, whichever it is, so every frame's input is recorded.
+    void startRecording();
+    // Ends the recording with the state the run ended in.
+    bool finishRecording();
+    // The replay's end against the recording's; true when they agree.
+    bool checkReplay() const;
     bool openWindow();
     void startHost();
     void renderFrame();
+    // The picture the interface lays out for: the renderer's, or in a replay the recorded one.
+    IVec2 viewSize() const;
     int runWindowed();
     int runHeadless();
     // False (and logged) when the screenshot asked for cannot be written.
@@ -43,6 +59,10 @@ private:
     std::shared_ptr<SdlInput> sdlInput_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<ui::EventSystem> events_;
+    std::unique_ptr<ReplayWriter> recorder_;
+    std::shared_ptr<ReplayInput> replay_;
+    uint64_t recordedHash_ = 0;         // the state hash the replayed run ended with
+    std::optional<IVec2> replayedView_; // the picture size the recorded run laid out for
 };
 
 } // namespace deeper

@@ -23,6 +23,8 @@ struct AppOptions {
     bool fullscreen = false;
     bool fly = false; // the free-flying inspection camera instead of the player
     std::string inputScript; // headless: scripted input replayed by frame
+    std::string recordFile;  // write the run's settings and every frame's input here
+    std::string replayFile;  // play a recorded run back instead (headless)
 };
 
 } // namespace deeper

@@ -29,8 +29,18 @@ int main(int argc, char** argv) {
                  "Draw the waypoint graph of every shown room: links green, door points red");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--fly", options.fly, "Fly a free camera through the level instead of playing");
-    cli.add_option("--input", options.inputScript, "Headless: replay scripted input from this file")
-        ->check(CLI::ExistingFile);
+    auto* input = cli.add_option("--input", options.inputScript, "Headless: replay scripted input from this file")
+                      ->check(CLI::ExistingFile);
+    auto* record = cli.add_option("--record", options.recordFile,
+                                  "Record the run (its settings and every frame's input) into this replay file");
+    // The replay brings its own seed, scene, level and input.
+    cli.add_option("--replay", options.replayFile, "Play a recorded run back (headless) and check its state hash")
+        ->excludes(record)
+        ->excludes(input)
+        ->excludes("--seed")
+        ->excludes("--scene")
+        ->excludes("--level")
+        ->excludes("--fly");
     CLI11_PARSE(cli, argc, argv);
     if (options.dataDir.empty()) {
         // A build or an install keeps data/ beside the executable, so the game runs

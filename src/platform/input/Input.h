@@ -27,6 +27,8 @@ class Input {
   public:
     static void install(std::shared_ptr<InputBackend> backend);
     static InputBackend* backend() { return backend_.get(); }
+    // The installed backend itself, for a wrapper (a recording) to take it over.
+    static const std::shared_ptr<InputBackend>& installedBackend() { return backend_; }
     // Polls the backend and moves the axes on by the frame time.
     static void update(float deltaTime);
     // Forgets all state (between tests, at a scene switch nothing stays held).

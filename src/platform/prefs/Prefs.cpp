@@ -183,6 +183,16 @@ const std::filesystem::path& Prefs::file() { return loaded().file; }
 
 void Prefs::setReadOnly(bool readOnly) { store().readOnly = readOnly; }
 
+PrefsEntries Prefs::entries() { return loaded().entries; }
+
+void Prefs::useEntries(PrefsEntries entries) {
+    Store& s = store();
+    s.entries = std::move(entries);
+    s.loaded = true;
+    s.readOnly = true;
+    s.writeFailing = false;
+}
+
 std::filesystem::path Prefs::defaultFile() {
     // The base folder spec allows only absolute paths here; anything else is ignored.
     const char* config = std::getenv("XDG_CONFIG_HOME");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/prefs/PrefsCodec.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -37,6 +39,11 @@ public:
     // While read-only, the file is read but never written nor moved aside: changes
     // last for this run only (the headless demo leaves a player's settings alone).
     static void setReadOnly(bool readOnly);
+    // Every stored value, for a recording to keep the settings a run started with.
+    static PrefsEntries entries();
+    // A replay runs on the settings it was recorded with: the store holds these
+    // from now on, in memory only, and no file is read or written.
+    static void useEntries(PrefsEntries entries);
     // The default file from the environment.
     static std::filesystem::path defaultFile();
 };

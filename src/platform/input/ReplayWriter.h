@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/input/InputFrame.h"
+#include "platform/input/ReplayFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace deeper {
+
+// Writes a replay file while the run goes on. The frames go to "<file>.part" as
+// they come; finish writes the end and renames the part over the file, so an
+// earlier replay of that name is replaced only by a whole one, and a run that
+// dies leaves no half file under the name.
+class ReplayWriter {
+public:
+    // Raises GameError when the file cannot be written.
+    ReplayWriter(std::filesystem::path file, const std::vector<ReplayFile::Setting>& settings);
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    void write(const InputFrame& frame);
+    // Raises GameError when the file cannot be completed.
+    void finish(uint64_t stateHash);
+
+    int64_t frames() const { return frames_; }
+    bool full() const { return static_cast<size_t>(frames_) >= ReplayFile::kMaxFrames; }
+    bool finished() const { return finished_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void flush();
+    [[noreturn]] void failed(const std::string& what) const;
+
+    std::filesystem::path file_;
+    std::filesystem::path part_;
+    std::ofstream out_;
+    std::vector<uint8_t> buffer_;
+    uint64_t checksum_ = ReplayFile::kChecksumStart;
+    int64_t frames_ = 0;
+    bool finished_ = false;
+};
+
+} // namespace deeper
