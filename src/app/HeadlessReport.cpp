@@ -8,9 +8,32 @@
 #include "platform/scenes/SceneManager.h"
 
 #include <cstdio>
+#include <fstream>
 #include <ostream>
+#include <string>
 
 namespace deeper {
+namespace {
+
+// The process's resident memory and its peak, in kB, from /proc where the system
+// has it; 0 elsewhere.
+struct Memory {
+    long residentKb = 0;
+    long peakKb = 0;
+};
+
+Memory processMemory() {
+    Memory m;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) m.residentKb = std::stol(line.substr(6));
+        if (line.rfind("VmHWM:", 0) == 0) m.peakKb = std::stol(line.substr(6));
+    }
+    return m;
+}
+
+} // namespace
 
 void startLevelFlags(int level) { mapGenerator::difficulty = level; }
 
@@ -31,6 +54,9 @@ void writeHeadlessReport(std::ostream& out, uint32_t seed, int frames) {
         info.level = mapGenerator::difficulty;
         info.stateAfter = gen->stateAfterLayout;
         writeLevelMapText(*gen, info, false, out);
+    }
+    if (const Memory m = processMemory(); m.residentKb > 0) {
+        out << "Memory: " << m.residentKb / 1024 << " MB resident, at most " << m.peakKb / 1024 << " MB.\n";
     }
     out << "State hash " << formatStateHash(StateHash::of(*scene)) << '\n';
 }
