@@ -1,5 +1,5 @@
 // Frame time of five rooms' worth of geometry and 16 lights at 1280 × 720, by
-// render scale and sample count. Under Mesa's software renderer here; on a
+// render scale and sample count, with each room's parts drawn one by one or merged. Under Mesa's software renderer here; on a
 // phone the same frame runs on its GPU.
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -9,6 +9,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderPipelineSettings.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/Window.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace deeper {
 namespace {
@@ -43,6 +45,8 @@ class FiveRooms {
 
         for (int room = 0; room < 5; ++room) {
             const float z = static_cast<float>(room) * 8.0f;
+            room_ = &scene.create("Room " + std::to_string(room));
+            parts_.clear();
             add(floor_, concrete_, {0, -0.1f, z});
             add(floor_, concrete_, {0, 3.1f, z});
             for (float side : {-1.0f, 1.0f}) {
@@ -73,6 +77,11 @@ class FiveRooms {
                 light.spotAngle = 100.0f;
                 light.innerSpotAngle = 60.0f;
             }
+            StaticBatch::combine(*room_, parts_);
+            for (MeshRenderer* part : parts_) separate_.push_back(part);
+            for (Transform* child : room_->transform().children()) {
+                if (child->object().name == "Static batch") merged_.push_back(child->object().getComponent<MeshRenderer>());
+            }
         }
         auto& player = scene.create("Player camera");
         player.transform().setPosition({0.5f, 1.6f, -2.5f});
@@ -88,24 +97,35 @@ class FiveRooms {
         flame.flickerAmount = 0.3f;
     }
 
-    size_t renderers() const { return count_; }
+    // Each room's standing parts merged per material (as the room tool writes the
+    // game's rooms), or every part drawn on its own.
+    void setMerged(bool merged) {
+        for (MeshRenderer* r : separate_) r->setEnabled(!merged);
+        for (MeshRenderer* r : merged_) r->setEnabled(merged);
+    }
+    size_t renderers(bool merged) const { return merged ? merged_.size() : count_; }
     Scene scene{"five rooms"};
 
   private:
     void add(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, Vec3 position,
              Vec3 euler = Vec3(0.0f)) {
-        auto& o = scene.create("Part");
+        auto& o = scene.create("Part", room_);
         o.transform().setPosition(position);
         o.transform().setEulerAngles(euler);
         auto& r = o.addComponent<MeshRenderer>();
         r.mesh = AssetRef<Mesh>(mesh);
         r.setSharedMaterial(material);
+        parts_.push_back(&r);
         ++count_;
     }
 
     std::shared_ptr<Material> concrete_, metal_, bulb_;
     std::shared_ptr<Mesh> floor_, wall_, lintel_, crate_, pipe_, lamp_;
     size_t count_ = 0;
+    SceneObject* room_ = nullptr;
+    std::vector<MeshRenderer*> parts_;    // the room being built
+    std::vector<MeshRenderer*> separate_; // every part
+    std::vector<MeshRenderer*> merged_;   // every room's merged meshes
 };
 
 struct BenchContext {
@@ -136,6 +156,8 @@ void BM_FrameFiveRoomsSixteenLights(benchmark::State& state) {
     BenchContext& c = context();
     c.renderer.pipeline()->setRenderScale(static_cast<float>(state.range(0)) / 100.0f);
     c.renderer.pipeline()->setMsaaSampleCount(static_cast<int>(state.range(1)));
+    const bool merged = state.range(2) != 0;
+    c.rooms.setMerged(merged);
     UiDrawList ui;
     for (auto _ : state) {
         c.renderer.beginFrame();
@@ -149,22 +171,23 @@ void BM_FrameFiveRoomsSixteenLights(benchmark::State& state) {
         c.renderer.beginFrame();
         c.renderer.render(c.rooms.scene);
         c.renderer.writeScreenshot(std::string(dir) + "/five_rooms_" + std::to_string(state.range(0)) + "_" +
-                                   std::to_string(state.range(1)) + ".png");
+                                   std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".png");
         c.renderer.endFrame();
     }
     const RenderStats& s = c.renderer.stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["lights"] = s.lightsUsed;
-    state.counters["renderers"] = static_cast<double>(c.rooms.renderers());
+    state.counters["renderers"] = static_cast<double>(c.rooms.renderers(merged));
     state.SetLabel("scene " + std::to_string(s.sceneSize.x) + "x" + std::to_string(s.sceneSize.y) + ", " +
                    std::to_string(s.samples) + " samples");
 }
 BENCHMARK(BM_FrameFiveRoomsSixteenLights)
-    ->ArgNames({"scale%", "msaa"})
-    ->Args({100, 0})
-    ->Args({50, 0})
-    ->Args({100, 4})
-    ->Args({50, 4})
+    ->ArgNames({"scale%", "msaa", "merged"})
+    ->Args({100, 0, 0})
+    ->Args({100, 0, 1})
+    ->Args({50, 0, 1})
+    ->Args({100, 4, 1})
+    ->Args({50, 4, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -24,7 +24,7 @@ struct ListenerPose;
 // Only an enabled source on an active object plays; play does nothing otherwise.
 // Disabling the source (or its object) stops it; enabling it plays the clip when
 // playOnAwake is set. Copies carry the settings, never the playing sound.
-class AudioSource : public Behaviour {
+class AudioSource final : public Behaviour {
   public:
     enum class Rolloff : int32_t {
         Logarithmic = 0, // minDistance / distance, held from maxDistance on

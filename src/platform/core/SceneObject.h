@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace deeper {
@@ -51,14 +52,14 @@ public:
     T* getComponent() const {
         if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform_);
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (T* typed = as<T>(*c)) return typed;
         }
         return nullptr;
     }
     template <class T>
     void getComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (T* typed = as<T>(*c)) out.push_back(typed);
         }
     }
     // On this object or its descendants, depth first.
@@ -72,9 +73,26 @@ public:
     SceneObject* parent() const;
     SceneObject* findChild(std::string_view path) const;
 
+    // Reserves room for what a copy is about to add, so its lists grow once.
+    void reserve(size_t components, size_t children) {
+        components_.reserve(components);
+        transform_.children_.reserve(children);
+    }
+
 private:
     friend class Scene;
     friend class Transform;
+    // A final type has no subclasses, so its exact type answers the question far
+    // cheaper than a cast that fails on every other component: placing a level asks
+    // it hundreds of thousands of times.
+    template <class T>
+    static T* as(Component& c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
+    }
     void refreshActiveInHierarchy();
     void markDestroyPending();
 

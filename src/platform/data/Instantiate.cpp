@@ -72,8 +72,9 @@ const ComponentType& typeOf(const Component& component) {
 }
 
 SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent, CopyMap& map,
-                      std::vector<Component*>& copies) {
-    SceneObject& copy = scene.create(source.name, parent ? &parent->object() : nullptr);
+                      std::vector<Component*>& copies, const char* suffix = nullptr) {
+    SceneObject& copy = scene.create(suffix ? source.name + suffix : source.name, parent ? &parent->object() : nullptr);
+    copy.reserve(source.components().size(), source.transform().childCount());
     copy.tag = source.tag;
     copy.layer = source.layer;
     copy.setActive(source.activeSelf());
@@ -104,43 +105,47 @@ struct CopyBuffers {
     bool inUse = false;
 };
 
-SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& scene, Transform* parent) {
+SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& scene, Transform* parent,
+                      const char* suffix) {
     buffers.map.clear();
     buffers.copies.clear();
-    SceneObject& copy = copyTree(original, scene, parent, buffers.map, buffers.copies);
+    SceneObject& copy = copyTree(original, scene, parent, buffers.map, buffers.copies, suffix);
     buffers.map.seal();
     RefRemapper remapper(buffers.map);
     for (Component* c : buffers.copies) c->visitFields(remapper);
     return copy;
 }
 
-} // namespace
-
-SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent) {
-    Scene::ActivationBatch batch(scene);
-    SceneObject& copy = copyKeepingName(original, scene, parent);
-    copy.name += "(Clone)";
-    return copy;
-}
-
-SceneObject& copyKeepingName(const SceneObject& original, Scene& scene, Transform* parent) {
+// The copy's root is named with the suffix from the start: appending it later
+// would grow the name a second time, for every item of a level.
+SceneObject& copyNamed(const SceneObject& original, Scene& scene, Transform* parent, const char* suffix) {
     Scene::ActivationBatch batch(scene);
     static CopyBuffers shared;
     // A copy made while another is being made (a component's copy making one of
     // its own) gets lists of its own.
     if (shared.inUse) {
         CopyBuffers own;
-        return copyWith(own, original, scene, parent);
+        return copyWith(own, original, scene, parent, suffix);
     }
     shared.inUse = true;
     try {
-        SceneObject& copy = copyWith(shared, original, scene, parent);
+        SceneObject& copy = copyWith(shared, original, scene, parent, suffix);
         shared.inUse = false;
         return copy;
     } catch (...) {
         shared.inUse = false;
         throw;
     }
+}
+
+} // namespace
+
+SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent) {
+    return copyNamed(original, scene, parent, "(Clone)");
+}
+
+SceneObject& copyKeepingName(const SceneObject& original, Scene& scene, Transform* parent) {
+    return copyNamed(original, scene, parent, nullptr);
 }
 
 SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Transform* parent) {

@@ -27,7 +27,7 @@ enum class ForceMode {
 // the game as a teleport. A kinematic body is not simulated: it follows its
 // transform and pushes dynamic bodies aside. A body at rest falls asleep; its
 // velocity then reads exactly zero until something wakes it.
-class PhysicsBody : public Behaviour {
+class PhysicsBody final : public Behaviour {
   public:
     PhysicsBody();
     ~PhysicsBody() override;
