@@ -283,6 +283,18 @@ private:
     bool selectGates(const LayoutSettings& settings);
     void buildGroups();
 
+    // What the last generation spawned outside the rooms, and the templates each
+    // came from: `player` and `monster` hold the copies once a level stands, so a
+    // generation in the same scene finds its templates here, and the old level's
+    // player and monsters go with its rooms.
+    struct Spawned {
+        Ref<SceneObject> copy;
+        Ref<SceneObject> source;
+    };
+    Ref<SceneObject> templateFor(const Ref<SceneObject>& wanted) const;
+    Ref<SceneObject> spawnFromTemplate(OneBlockRoom& room, const Ref<SceneObject>& source);
+    std::vector<Spawned> spawned_;
+
     int failedGenerations_ = 0;
     bool generationFailed_ = false;
 };

@@ -53,7 +53,7 @@ void mapGenerator::pickSizeAndMonsters() {
     for (size_t i = 0; i < monster.size(); ++i) {
         const int pick = drawIndex(previous.size());
         if (previous.empty()) throw DataError("mapGenerator: the monster template list is empty");
-        monster[i] = previous[static_cast<size_t>(pick)];
+        monster[i] = templateFor(previous[static_cast<size_t>(pick)]);
         monsterPicks[i] = pick;
     }
 }
@@ -70,6 +70,11 @@ void mapGenerator::deleteOldLevel() {
                 if (AutomaticDoorScr* scr = d.get()) scr->scene().destroy(scr->object());
             }
         }
+    }
+    // The player and the monsters stand outside the rooms; their templates stay
+    // listed for the next generation.
+    for (const Spawned& s : spawned_) {
+        if (SceneObject* copy = s.copy.get()) copy->scene().destroy(*copy);
     }
     roomsField.clear();
     mainRegion.clear();

@@ -55,20 +55,40 @@ void mapGenerator::placeRooms() {
 }
 
 void mapGenerator::spawnPlayerAndMonsters() {
+    const Ref<SceneObject> playerSource = templateFor(player);
+    std::vector<Ref<SceneObject>> monsterSources;
+    monsterSources.reserve(monster.size());
+    for (const Ref<SceneObject>& m : monster) monsterSources.push_back(templateFor(m));
+    spawned_.clear();
+
     // A level scene without a player template (a viewer) still shows its start room.
-    if (const SceneObject* original = player.get()) player = startCell->roomScr->spawn(*original);
+    if (playerSource) player = spawnFromTemplate(*startCell->roomScr, playerSource);
     startCell->enabl(true);
     posX = -1;
     posY = -1;
 
-    for (Ref<SceneObject>& m : monster) {
+    for (size_t i = 0; i < monster.size(); ++i) {
         cell* c = farList[static_cast<size_t>(Random::Range(0, static_cast<int>(farList.size())))];
-        m = c->roomScr->spawn(*m);
+        Ref<SceneObject>& m = monster[i];
+        m = spawnFromTemplate(*c->roomScr, monsterSources[i]);
         if (Monster* brain = m->getComponent<Monster>()) {
             brain->player = player;
             brain->poisd = c->navigationPoints;
         }
     }
+}
+
+Ref<SceneObject> mapGenerator::templateFor(const Ref<SceneObject>& wanted) const {
+    for (const Spawned& s : spawned_) {
+        if (s.copy.sameHandle(wanted)) return s.source;
+    }
+    return wanted;
+}
+
+Ref<SceneObject> mapGenerator::spawnFromTemplate(OneBlockRoom& room, const Ref<SceneObject>& source) {
+    Ref<SceneObject> copy = room.spawn(*source);
+    spawned_.push_back({copy, source});
+    return copy;
 }
 
 void mapGenerator::drawMiniMap() {

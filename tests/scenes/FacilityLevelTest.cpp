@@ -3,6 +3,7 @@
 #include "app/Registration.h"
 #include "level/LevelSolver.h"
 #include "level/mapGenerator.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace deeper {
 namespace {
@@ -97,6 +100,46 @@ TEST_F(FacilityLevels, TheCameraStartsInTheStartRoomAndTheMonstersFarAway) {
         const mapGenerator::cell* in = gen_->cellAt(c.x, c.y);
         ASSERT_NE(in, nullptr);
         EXPECT_NE(std::find(gen_->farList.begin(), gen_->farList.end(), in), gen_->farList.end());
+    }
+}
+
+// A process that builds level after level in one scene (the seed sweep, a
+// generation tried again after a failure) must end each level where the last one
+// ended: one player, the level's own monsters, and nothing kept of the levels
+// before, not even the slots of behaviours that never started.
+TEST_F(FacilityLevels, ALevelBuiltAgainInTheSameSceneLeavesNothingOfTheLastBehind) {
+    ASSERT_EQ(generate(77, 3), "");
+    struct Left {
+        size_t objects;
+        uint32_t handles;
+        size_t colliders;
+        size_t waitingStarts;
+    };
+    std::vector<Left> afterEach;
+    for (int level = 0; level < 5; ++level) {
+        mapGenerator::difficulty = level % 3 + 2;
+        Random::initState(9000u + static_cast<uint32_t>(level));
+        LogCapture log;
+        gen_->GenMap();
+        scene_->flushDestroys();
+        EXPECT_EQ(log.errorCount(), 0) << "level " << level;
+        const auto& roots = scene_->roots();
+        const auto players = std::count_if(roots.begin(), roots.end(), [](const SceneObject* o) { return o->name == "Player"; });
+        EXPECT_EQ(players, 1) << "level " << level;
+        for (const Ref<SceneObject>& m : gen_->monster) {
+            ASSERT_TRUE(m) << "level " << level;
+            EXPECT_NE(m->name.find("(Clone)"), std::string::npos) << "a monster is a copy of its template";
+            EXPECT_EQ(m->name.find("(Clone)(Clone)"), std::string::npos) << "a monster is copied from its template, not from the last level's copy";
+        }
+        gen_->deleteOldLevel();
+        scene_->flushDestroys();
+        afterEach.push_back({scene_->objectCount(), liveHandleCount(), physics_.colliderCount(), scene_->pendingStartCount()});
+    }
+    for (size_t i = 1; i < afterEach.size(); ++i) {
+        EXPECT_EQ(afterEach[i].objects, afterEach[0].objects) << "after level " << i;
+        EXPECT_EQ(afterEach[i].handles, afterEach[0].handles) << "after level " << i;
+        EXPECT_EQ(afterEach[i].colliders, afterEach[0].colliders) << "after level " << i;
+        EXPECT_EQ(afterEach[i].waitingStarts, afterEach[0].waitingStarts) << "after level " << i;
     }
 }
 

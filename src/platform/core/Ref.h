@@ -20,6 +20,9 @@ public:
     }
     bool isSet() const { return index_ != 0; }
     uint32_t index() const { return index_; }
+    // The same handle, also once its target is gone (== compares the targets, and
+    // every destroyed target reads as none).
+    bool sameHandle(const RefBase& other) const { return index_ == other.index_ && generation_ == other.generation_; }
 
 protected:
     uint32_t index_ = 0;

@@ -193,6 +193,7 @@ void Scene::forget(Behaviour& b) {
     if (b.startSlot_ >= 0 && static_cast<size_t>(b.startSlot_) < pendingStarts_.size() &&
         pendingStarts_[static_cast<size_t>(b.startSlot_)] == &b) {
         pendingStarts_[static_cast<size_t>(b.startSlot_)] = nullptr;
+        startsDirty_ = true;
     }
     b.startSlot_ = -1;
     if (b.sequencesStarted_) sequences_.stopAll(b);
@@ -218,6 +219,7 @@ void Scene::runStarts() {
         pendingStarts_[out++] = b;
     }
     pendingStarts_.resize(out);
+    startsDirty_ = false;
 }
 
 void Scene::runUpdates() {
@@ -263,6 +265,21 @@ void Scene::flushDestroys() {
         }
     }
     compactUpdates();
+    compactPendingStarts();
+}
+
+void Scene::compactPendingStarts() {
+    // Behaviours that never started (those of hidden rooms) wait here; a level torn
+    // down without a frame in between must not leave their slots behind.
+    if (!startsDirty_) return;
+    startsDirty_ = false;
+    size_t out = 0;
+    for (Behaviour* b : pendingStarts_) {
+        if (!b) continue;
+        b->startSlot_ = static_cast<int>(out);
+        pendingStarts_[out++] = b;
+    }
+    pendingStarts_.resize(out);
 }
 
 void Scene::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {

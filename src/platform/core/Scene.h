@@ -45,6 +45,9 @@ public:
 
     const std::vector<SceneObject*>& roots() const;
     size_t objectCount() const { return objects_.size(); }
+    // Behaviours waiting for their first start, with the slots of any that left
+    // before it; tests watch it for leaks.
+    size_t pendingStartCount() const { return pendingStarts_.size(); }
     SequenceRunner& sequences() { return sequences_; }
 
     // Frame phases, called by the frame loop.
@@ -90,6 +93,7 @@ private:
     void unlinkFromRoots(SceneObject& object);
     void addRoot(SceneObject& object);
     void compactUpdates();
+    void compactPendingStarts();
 
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -105,6 +109,7 @@ private:
     SequenceRunner sequences_;
     int batchDepth_ = 0;
     bool updatesDirty_ = false;
+    bool startsDirty_ = false;
     bool discardBatch_ = false;
     bool tearingDown_ = false;
     static inline Scene* active_ = nullptr;

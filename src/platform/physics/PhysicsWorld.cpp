@@ -23,6 +23,14 @@ namespace {
 
 PhysicsWorld* currentWorld = nullptr;
 
+// Waiting lists join at the next step; parts that leave before it leave nulls, and
+// a process that builds levels without stepping (a sweep, a tool) must not keep
+// one for every part it ever enabled.
+template <class T>
+void dropTrailingNulls(std::vector<T*>& list) {
+    while (!list.empty() && !list.back()) list.pop_back();
+}
+
 constexpr float kFriction = 0.6f;
 // How long a body must stay nearly still before it falls asleep.
 constexpr float kSleepDelay = 1.0f;
@@ -282,6 +290,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
         --pendingColliderCount_;
         rt.pendingSlot = -1;
         rt.world = nullptr;
+        dropTrailingNulls(pendingColliders_);
         return;
     }
     contacts_->colliderRemoved(collider);
@@ -394,6 +403,7 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
         pendingBodies_[static_cast<size_t>(rt.pendingSlot)] = nullptr;
         rt.pendingSlot = -1;
         rt.world = nullptr;
+        dropTrailingNulls(pendingBodies_);
         return;
     }
     if (Collider* c = rt.collider) {
