@@ -7,6 +7,7 @@
 #include "app/ReplaySettings.h"
 #include "app/StateHash.h"
 #include "controls/GamepadBindings.h"
+#include "controls/canvasMobileController.h"
 #include "level/LevelMapPrinter.h"
 #include "level/mapGenerator.h"
 #include "navigation/WayPointsEditor.h"
@@ -268,6 +269,8 @@ void App::startHost() {
     } catch (const std::exception& e) {
         Log::error(std::string("render pipeline: ") + e.what() + "; using the defaults");
     }
+    // A phone plays by touch; a desktop by keyboard and mouse unless asked.
+    canvasMobileController::touchControls = options_.touch || (window_ && SdlInput::hasTouchScreen());
     DebugLines::setEnabled(options_.debugDraw || options_.drawWaypoints);
     WayPointsEditor::drawEveryGraph = options_.drawWaypoints;
     AudioEngine::start(AudioEngine::Options{!options_.headless && window_ != nullptr, {}});

@@ -22,6 +22,7 @@ struct AppOptions {
     bool drawWaypoints = false; // every shown room's waypoint graph as debug lines
     bool fullscreen = false;
     bool fly = false; // the free-flying inspection camera instead of the player
+    bool touch = false; // the touch controls even without a touch screen (the mouse is one finger)
     std::string inputScript; // headless: scripted input replayed by frame
     std::string recordFile;  // write the run's settings and every frame's input here
     std::string replayFile;  // play a recorded run back instead (headless)

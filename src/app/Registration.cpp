@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "controls/ControlsComponents.h"
 #include "level/LevelComponents.h"
 #include "lighting/LightingComponents.h"
 #include "lighting/postProcessingFeature.h"
@@ -29,6 +30,7 @@ void registerAllTypes() {
     registerMonsterComponents();
     registerObjectComponents();
     registerPlayerComponents();
+    registerControlsComponents();
     registerSettingsComponents();
     registerMenuComponents();
     registerStoryNotesComponents();

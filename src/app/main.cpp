@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
                  "Draw the waypoint graph of every shown room: links green, door points red");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     cli.add_flag("--fly", options.fly, "Fly a free camera through the level instead of playing");
+    cli.add_flag("--touch", options.touch, "Play with the touch controls (the mouse is one finger)");
     auto* input = cli.add_option("--input", options.inputScript, "Headless: replay scripted input from this file")
                       ->check(CLI::ExistingFile);
     auto* record = cli.add_option("--record", options.recordFile,

@@ -1,5 +1,6 @@
 #include "player/testPlayer.h"
 
+#include "controls/canvasMobileController.h"
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
 #include "objects/StandartDoorScr.h"
@@ -53,9 +54,13 @@ void testPlayer::awake() {
     if (itemInHand && cam) {
         itemRVectIdle = itemInHand->transform().localPosition() - cam->transform().localPosition();
     }
-    // The touch canvas brings the joystick; on desktop there is none.
+    // The touch canvas brings the joystick; on desktop it has hidden itself, and
+    // the keyboard and mouse play as the scene data says.
     if (SceneObject* joystick = scene().find("MoveJoystick")) moveJoystick = joystick->getComponent<ui::OnScreenJoystick>();
+    if (SceneObject* panel = scene().find("rotatePanel")) mobileController = panel->getComponent<canvasMobileController>();
+    if (mobileController) pcControl = false;
     if (Light* light = lighter.get()) light->setEnabled(false);
+    if (canvasMobileController* canvas = mobileController.get()) canvas->lighter = lighter;
     chrContr = getComponent<CharacterBody>();
     if (CharacterBody* body = chrContr.get()) body->setEnabled(true);
     camIdle = camTransform().localPosition();

@@ -201,8 +201,8 @@ private:
     void poseHolder(float c, float q, float dt);
     // The last step: what the player looks at, for the use button.
     void useTargetSearch();
-    // Shows or hides one of the canvas's scene objects by name, if it has it.
-    void showCanvasButton(const char* name, bool shown);
+    // Shows or hides one of the touch canvas's buttons, if it has it.
+    static void showCanvasButton(const Ref<SceneObject>& button, bool shown);
 
     bool mouseFreed_ = false; // Esc let the mouse go; a click takes it again
 };

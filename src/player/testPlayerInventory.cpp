@@ -1,5 +1,6 @@
 // The player's inventory: four ordered slots, one selected item active in the
 // left-hand holder, and the callbacks through which the tools act.
+#include "controls/canvasMobileController.h"
 #include "level/mapGenerator.h"
 #include "objects/DoorActivator.h"
 #include "objects/MiniMap.h"
@@ -51,6 +52,7 @@ void testPlayer::setUpItems() {
 void testPlayer::itemCallback() {
     if (!updateItemFunc) return;
     inventoryButtons.activateRed = !updateItemFunc();
+    if (canvasMobileController* canvas = mobileController.get()) canvas->activateButColorControl(inventoryButtons.activateRed);
 }
 
 void testPlayer::TakeItem(throwable& item) {
@@ -206,8 +208,8 @@ bool testPlayer::checkItemByName(const std::string& name, int32_t& id) const {
 
 bool testPlayer::isInventoryHaveEmptySpace() const { return static_cast<int32_t>(inventory.size()) < maxItemsCount; }
 
-void testPlayer::showCanvasButton(const char* name, bool shown) {
-    if (SceneObject* o = scene().find(name)) o->setActive(shown);
+void testPlayer::showCanvasButton(const Ref<SceneObject>& button, bool shown) {
+    if (SceneObject* o = button.get()) o->setActive(shown);
 }
 
 void testPlayer::buttonsAnalises() {
@@ -224,10 +226,13 @@ void testPlayer::buttonsAnalises() {
         b.activate = handHolds && isInventoryHaveEmptySpace();
         if (b.activate) OnlyTakeToInventory = true;
     }
-    showCanvasButton("ChangeItemLeft", b.change);
-    showCanvasButton("ChangeItemRight", b.change);
-    showCanvasButton("hideItemBut", b.hide);
-    showCanvasButton("ActivateItemBut", b.activate);
+    canvasMobileController* canvas = mobileController.get();
+    if (!canvas) return;
+    showCanvasButton(canvas->ChangeItemLeft, b.change);
+    showCanvasButton(canvas->ChangeItemRight, b.change);
+    showCanvasButton(canvas->hideItemBut, b.hide);
+    showCanvasButton(canvas->ActivateItemBut, b.activate);
+    canvas->activateItemSpriteControl();
 }
 
 } // namespace deeper

@@ -1,4 +1,5 @@
 // The player's input, stamina, gravity, looking and walking bob.
+#include "controls/canvasMobileController.h"
 #include "menus/InGameMunu.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -40,11 +41,23 @@ testPlayer::Steering testPlayer::readInput() {
         runing = Input::GetKey(KeyCode::LeftShift);
         return in;
     }
-    // Touch: the joystick moves; the canvas's look drag comes with the touch controls.
+    // Touch: the joystick moves, and the canvas's view drag turns by the share of
+    // half the screen the finger crossed since the last frame (no frame time:
+    // the finger's travel is the turn). The canvas sets the run request.
     if (const ui::OnScreenJoystick* joystick = moveJoystick.get()) {
         in.h = joystick->horizontal();
         in.v = joystick->vertical();
     }
+    canvasMobileController* canvas = mobileController.get();
+    if (!canvas || canvas->rotPointerId == canvasMobileController::kFree) return in;
+    const int w = Input::screenWidth() / 2;
+    const int h = Input::screenHeight() / 2;
+    if (w > 0 && h > 0) {
+        const Vec2 moved = canvas->pointerPos - canvas->startPPos;
+        in.yaw = moved.x / static_cast<float>(w) * GlobalSettings::XSense;
+        in.pitch = -(moved.y / static_cast<float>(h) * GlobalSettings::YSense);
+    }
+    canvas->startPPos = canvas->pointerPos;
     return in;
 }
 

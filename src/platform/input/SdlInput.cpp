@@ -187,6 +187,14 @@ void SdlInput::poll(InputState& state) {
         handle(event, state);
 }
 
+bool SdlInput::hasTouchScreen() {
+    // A laptop's touchpad reports as an indirect touch device; only a screen counts.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    }
+    return false;
+}
+
 Vec2 SdlInput::touchPixels(float x, float y) const {
     // SDL gives 0..1 from the top-left; the game counts pixels from the bottom-left.
     return {x * static_cast<float>(size_.x), (1.0f - y) * static_cast<float>(size_.y)};

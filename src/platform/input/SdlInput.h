@@ -37,6 +37,8 @@ class SdlInput final : public InputBackend {
     void setMouseHeld(bool held) override;
 
     bool quitRequested() const { return quit_; }
+    // Whether the device reports a touch screen (SDL's video must be up).
+    static bool hasTouchScreen();
     // True once per press of the fullscreen key.
     bool takeFullscreenToggle();
 

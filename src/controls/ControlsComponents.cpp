@@ -1,0 +1,12 @@
+#include "controls/ControlsComponents.h"
+
+#include "controls/canvasMobileController.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace deeper {
+
+void registerControlsComponents() {
+    ComponentRegistry::registerType<canvasMobileController>("canvasMobileController");
+}
+
+} // namespace deeper
