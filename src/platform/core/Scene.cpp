@@ -125,12 +125,17 @@ void Scene::refreshTree(SceneObject& root) {
         addToBatch(root);
         return;
     }
-    // Hooks may add components or children; walk by index and re-read sizes.
-    Ref<SceneObject> alive(root);
-    for (size_t i = 0; alive && i < root.components_.size(); ++i) {
+    // Hooks may add components or children, or destroy the object there and then;
+    // walk by index, re-read sizes, and ask the handle table whether the object is
+    // still there only once something was destroyed: a level asks this of every
+    // part of every room it places.
+    const Ref<SceneObject> object(root);
+    const uint64_t destroysBefore = destroysNow_;
+    auto alive = [&] { return destroysNow_ == destroysBefore || object; };
+    for (size_t i = 0; alive() && i < root.components_.size(); ++i) {
         if (auto* behaviour = root.components_[i]->asBehaviour()) refreshBehaviour(*behaviour);
     }
-    for (size_t i = 0; alive && i < root.transform_.children_.size(); ++i) {
+    for (size_t i = 0; alive() && i < root.transform_.children_.size(); ++i) {
         SceneObject& child = root.transform_.children_[i]->object();
         const bool now = child.activeSelf_ && root.activeInHierarchy_;
         if (now != child.activeInHierarchy_) {
@@ -288,6 +293,7 @@ void Scene::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {
 }
 
 void Scene::destroyNow(SceneObject& object) {
+    ++destroysNow_;
     std::vector<SceneObject*> tree;
     collectTree(object, tree);
     for (SceneObject* o : tree) {

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/SequenceRunner.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,7 @@ private:
     std::vector<SceneObject*> batched_;
     SequenceRunner sequences_;
     int batchDepth_ = 0;
+    uint64_t destroysNow_ = 0; // objects destroyed at once, so walks know when to look again
     bool updatesDirty_ = false;
     bool startsDirty_ = false;
     bool discardBatch_ = false;

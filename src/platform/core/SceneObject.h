@@ -90,9 +90,21 @@ private:
         if constexpr (std::is_final_v<T>) {
             return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
         } else {
-            return dynamic_cast<T*>(&c);
+            // A few types already known not to be a T: a failing cast walks the whole
+            // class tree, and placing an item asks it of each of its parts. An object
+            // of a type that is not a T never becomes one, so remembering is safe.
+            static thread_local const std::type_info* notT[kNotTypes] = {};
+            static thread_local size_t next = 0;
+            const std::type_info* type = &typeid(c);
+            for (const std::type_info* known : notT) {
+                if (known == type) return nullptr;
+            }
+            T* typed = dynamic_cast<T*>(&c);
+            if (!typed) notT[next++ % kNotTypes] = type;
+            return typed;
         }
     }
+    static constexpr size_t kNotTypes = 8;
     void refreshActiveInHierarchy();
     void markDestroyPending();
 
