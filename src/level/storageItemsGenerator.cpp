@@ -49,6 +49,8 @@ void storageItemsGenerator::Init() {
         }
         positions[static_cast<size_t>(it - posIds.begin())].push_back(&*spawnPoints[i]);
     }
+    // The storage's own turn, worked out once for all its items.
+    const float yaw = transform().eulerAngles().y;
     for (size_t i = 0; i < spawnPoints.size(); ++i) {
         if (Random::Range(0, 3) == 0) continue; // one spot in three stays free
         const int pick = Random::Range(0, static_cast<int>(items.size()));
@@ -56,7 +58,7 @@ void storageItemsGenerator::Init() {
             throw IndexError(describe() + " has a spawn point but no item to put there");
         }
         Transform& spot = *spawnPoints[i];
-        place(items[static_cast<size_t>(pick)]->root(), spot);
+        place(items[static_cast<size_t>(pick)]->root(), spot, yaw);
         const size_t list = static_cast<size_t>(std::find(posIds.begin(), posIds.end(), spawnIds[i]) - posIds.begin());
         auto& free = positions[list];
         free.erase(std::find(free.begin(), free.end(), &spot));
@@ -70,7 +72,7 @@ bool storageItemsGenerator::GenObject(const SceneObject& obj, int32_t GenId) {
     if (free.empty()) return false;
     const size_t j = static_cast<size_t>(Random::Range(0, static_cast<int>(free.size())));
     Transform* spot = free[j];
-    place(obj, *spot);
+    place(obj, *spot, transform().eulerAngles().y);
     free.erase(free.begin() + static_cast<std::ptrdiff_t>(j));
     return true;
 }
@@ -81,7 +83,7 @@ int storageItemsGenerator::freeCount(int32_t id) const {
     return static_cast<int>(positions[static_cast<size_t>(it - posIds.begin())].size());
 }
 
-void storageItemsGenerator::place(const SceneObject& original, Transform& spot) {
+void storageItemsGenerator::place(const SceneObject& original, Transform& spot, float storageYaw) {
     const float yaw = randomRotation ? static_cast<float>(Random::Range(0, 360))
                                      : static_cast<float>(Random::Range(0, 2)) * 180.0f;
     // Built under the storage so that the item shows and hides with its room.
@@ -90,7 +92,7 @@ void storageItemsGenerator::place(const SceneObject& original, Transform& spot) 
     SceneObject& copy = Instantiate(original, scene(), &transform());
     const Vec3 own = original.transform().localEulerAngles();
     copy.transform().setPosition(spot.position());
-    copy.transform().setEulerAngles(Vec3{own.x, transform().eulerAngles().y + own.y + yaw, own.z});
+    copy.transform().setEulerAngles(Vec3{own.x, storageYaw + own.y + yaw, own.z});
     for (throwable* item : copy.getComponentsInChildren<throwable>(true)) {
         item->mapGen = gen;
         copy.transform().translate(Vec3{0.0f, item->height, 0.0f});

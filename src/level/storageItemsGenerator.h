@@ -42,7 +42,7 @@ public:
     std::vector<int32_t> posIds;                    // the id of each list, in order of first appearance
 
 private:
-    void place(const SceneObject& original, Transform& spot);
+    void place(const SceneObject& original, Transform& spot, float storageYaw);
     std::string describe() const;
 };
 

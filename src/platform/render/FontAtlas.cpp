@@ -78,8 +78,7 @@ FontAtlas::FontAtlas(const stbtt_fontinfo& font, int pixelSize, const std::vecto
             px[3] = coverage[src + static_cast<size_t>(x)];
         }
     }
-    texture_ = std::make_shared<Texture>(side, side);
-    texture_->setPixels(std::move(rgba));
+    texture_ = std::make_shared<Texture>(side, side, std::move(rgba));
     const float inv = 1.0f / static_cast<float>(side);
     for (size_t i = 0; i < chars.size(); ++i) {
         const stbtt_packedchar& pc = packed[i];

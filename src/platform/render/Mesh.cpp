@@ -257,7 +257,17 @@ std::shared_ptr<Mesh> compound(const json& root, const std::string& where) {
         for (uint32_t index : shape->indices)
             bucket.indices.push_back(base + index);
     }
+    // Sized once: the rooms' meshes are the largest the game keeps, and a list
+    // grown by doubling would hold up to twice what it needs for the whole game.
     auto mesh = std::make_shared<Mesh>();
+    size_t vertexCount = 0;
+    size_t indexCount = 0;
+    for (const Bucket& bucket : buckets) {
+        vertexCount += bucket.vertices.size();
+        indexCount += bucket.indices.size();
+    }
+    mesh->vertices.reserve(vertexCount);
+    mesh->indices.reserve(indexCount);
     for (const Bucket& bucket : buckets) {
         const auto base = static_cast<uint32_t>(mesh->vertices.size());
         const auto first = static_cast<uint32_t>(mesh->indices.size());

@@ -21,6 +21,13 @@ Texture::Texture(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0) {}
 
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(std::move(rgba)) {
+    if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u) {
+        throw GameError("texture pixels do not match its size");
+    }
+}
+
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u];
@@ -52,9 +59,7 @@ void Texture::setPixels(std::vector<uint8_t> rgba) {
 
 std::shared_ptr<Texture> Texture::loadAsset(const std::filesystem::path& file) {
     Image picture = Image::readPng(file);
-    auto texture = std::make_shared<Texture>(picture.width, picture.height);
-    texture->setPixels(std::move(picture.rgba));
-    return texture;
+    return std::make_shared<Texture>(picture.width, picture.height, std::move(picture.rgba));
 }
 
 } // namespace deeper

@@ -17,6 +17,9 @@ class Texture final : public Asset {
     enum class Filter { Point, Bilinear };
 
     Texture(int width, int height);
+    // Takes pixels already made (rows from the bottom, 4 bytes per pixel), so a
+    // large picture never has a second, blank copy beside it while it loads.
+    Texture(int width, int height, std::vector<uint8_t> rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }
