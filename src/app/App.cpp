@@ -3,13 +3,16 @@
 #include "app/FlyCamera.h"
 
 #include "app/HeadlessReport.h"
+#include "app/MonsterFreeLevel.h"
 #include "app/Registration.h"
 #include "app/ReplaySettings.h"
 #include "app/StateHash.h"
+#include "controls/Autopilot.h"
 #include "controls/GamepadBindings.h"
 #include "controls/canvasMobileController.h"
 #include "level/LevelMapPrinter.h"
 #include "level/mapGenerator.h"
+#include "menus/SceneLoader.h"
 #include "navigation/WayPointsEditor.h"
 #include "platform/ads/Advertisement.h"
 #include "platform/ads/TestAdsClient.h"
@@ -46,6 +49,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <string_view>
 
 namespace deeper {
@@ -53,6 +57,7 @@ namespace deeper {
 namespace {
 constexpr const char* kPipelineAsset = "settings/pipeline.json";
 constexpr const char* kSceneTableAsset = "scenes/scenes.json";
+constexpr int kLoadingScene = 1;
 
 // A display SDL can open a window on. The offscreen and dummy drivers draw
 // nowhere a person can see, so they count as no display.
@@ -260,6 +265,14 @@ void App::startHost() {
         Input::install(options_.inputScript.empty() ? std::make_shared<ScriptedInput>()
                                                     : ScriptedInput::fromFile(options_.inputScript));
     }
+    if (options_.autopilot) {
+        // In a window the autopilot still drains the window's events, so closing it works.
+        const bool windowed = sdlInput_ && !options_.headless;
+        autopilot_ = std::make_shared<Autopilot>(Autopilot::Settings{options_.levels, 2400.0f},
+                                                 windowed ? sdlInput_ : nullptr);
+        Input::install(autopilot_);
+        AutopilotLevel::trace = std::getenv("DEEPER_AUTOPILOT_TRACE") != nullptr;
+    }
     // The desktop has no advertising service: the local client shows test panels.
     Advertisement::install(std::make_shared<TestAdsClient>());
     // The settings behaviour and the renderer share one pipeline asset, so that the
@@ -277,12 +290,33 @@ void App::startHost() {
     physics_ = std::make_unique<PhysicsWorld>();
     events_ = std::make_unique<ui::EventSystem>();
     startLevelFlags(options_.level);
+    // The loading screen the elevator rides into brings back the scene the game
+    // started in, not the main menu it would come back to from a menu start.
+    if (options_.scene != kLoadingScene) SceneLoader::CurrentSceneId = options_.scene;
     SceneManager::LoadScene(options_.scene);
     // The switch happens at the end of a frame; do it before the first one.
     SceneManager::afterFrame();
-    if (options_.fly && SceneManager::activeScene()) useInspectionCamera(*SceneManager::activeScene());
+    if (Scene* scene = SceneManager::activeScene()) prepareScene(*scene);
     // Last, once every producer of input is installed: whatever plays is recorded.
     startRecording();
+}
+
+void App::prepareScene(Scene& scene) const {
+    if (options_.fly) useInspectionCamera(scene);
+    if (options_.noMonsters) leaveMonstersOut(scene);
+}
+
+int App::autopilotResult() const {
+    if (autopilot_->outcome() == Autopilot::Outcome::Finished) {
+        std::cout << autopilot_->verdict() << '\n';
+        return 0;
+    }
+    const std::string verdict = autopilot_->outcome() == Autopilot::Outcome::Playing
+                                    ? "autopilot: stopped after " + std::to_string(autopilot_->levelsFinished()) +
+                                          " of " + std::to_string(options_.levels) + " levels"
+                                    : autopilot_->verdict();
+    std::cerr << verdict << '\n';
+    return 1;
 }
 
 void App::renderFrame() {
@@ -304,8 +338,8 @@ void App::renderFrame() {
 
 namespace {
 
-FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::function<IVec2()> viewSize, bool fly,
-                     std::function<void()> render) {
+FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::function<IVec2()> viewSize,
+                     std::function<void(Scene&)> prepare, std::function<void()> render) {
     FrameHooks hooks;
     hooks.pollInput = [&events, viewSize = std::move(viewSize)] {
         Input::update(Time::deltaTime());
@@ -320,13 +354,13 @@ FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::functi
         AudioEngine::update();
         render();
     };
-    hooks.afterFrame = [&events, fly] {
+    hooks.afterFrame = [&events, prepare = std::move(prepare)] {
         const Scene* before = SceneManager::activeScene();
         SceneManager::afterFrame();
         Scene* now = SceneManager::activeScene();
         if (now == before) return;
         events.reset();
-        if (fly && now) useInspectionCamera(*now);
+        if (now) prepare(*now);
     };
     hooks.scene = [] { return SceneManager::activeScene(); };
     return hooks;
@@ -335,7 +369,9 @@ FrameHooks makeHooks(PhysicsWorld& physics, ui::EventSystem& events, std::functi
 } // namespace
 
 int App::runWindowed() {
-    FrameLoop loop(makeHooks(*physics_, *events_, [this] { return viewSize(); }, options_.fly, [this] { renderFrame(); }));
+    FrameLoop loop(makeHooks(
+        *physics_, *events_, [this] { return viewSize(); }, [this](Scene& s) { prepareScene(s); },
+        [this] { renderFrame(); }));
     auto last = std::chrono::steady_clock::now();
     int frame = 0;
     while (!SceneManager::quitRequested() && !sdlInput_->quitRequested()) {
@@ -347,10 +383,14 @@ int App::runWindowed() {
         if (sdlInput_->takeFullscreenToggle()) window_->toggleFullscreen();
         ++frame;
         if (levelFailed()) return 1; // the generator has said why
-        if (options_.frames > 0 && frame >= options_.frames) return writeScreenshot() ? 0 : 1;
+        if (autopilot_ && autopilot_->outcome() != Autopilot::Outcome::Playing) return autopilotResult();
+        if (options_.frames > 0 && frame >= options_.frames) {
+            if (!writeScreenshot()) return 1;
+            return autopilot_ ? autopilotResult() : 0;
+        }
         renderer_->endFrame();
     }
-    return 0;
+    return autopilot_ ? autopilotResult() : 0;
 }
 
 IVec2 App::viewSize() const { return replayedView_.value_or(renderer_->size()); }
@@ -367,17 +407,29 @@ bool App::writeScreenshot() {
 }
 
 int App::runHeadless() {
-    FrameLoop loop(makeHooks(*physics_, *events_, [this] { return viewSize(); }, options_.fly, [this] { renderFrame(); }));
-    // A replay runs its recorded frames on their recorded times.
-    const int64_t frames = replay_ ? replay_->frameCount() : options_.frames > 0 ? options_.frames : 600;
-    for (int64_t i = 0; i < frames && !SceneManager::quitRequested(); ++i) {
+    FrameLoop loop(makeHooks(
+        *physics_, *events_, [this] { return viewSize(); }, [this](Scene& s) { prepareScene(s); },
+        [this] { renderFrame(); }));
+    // A replay runs its recorded frames on their recorded times; the autopilot plays
+    // until it is done, unless --frames says otherwise.
+    const int64_t frames = replay_                  ? replay_->frameCount()
+                           : options_.frames > 0    ? options_.frames
+                           : autopilot_             ? std::numeric_limits<int64_t>::max()
+                                                    : 600;
+    int64_t ran = 0;
+    for (; ran < frames && !SceneManager::quitRequested(); ++ran) {
         loop.runFrame(replay_ ? replay_->nextDeltaTime() : 1.0f / 60.0f);
         renderer_->endFrame();
         if (levelFailed()) return 1; // the generator has said why; no report of a level never built
+        if (autopilot_ && autopilot_->outcome() != Autopilot::Outcome::Playing) {
+            ++ran;
+            break;
+        }
     }
     const bool written = writeScreenshot();
-    writeHeadlessReport(std::cout, seed_, static_cast<int>(frames));
-    return written ? 0 : 1;
+    writeHeadlessReport(std::cout, seed_, static_cast<int>(std::min<int64_t>(ran, std::numeric_limits<int>::max())));
+    if (!written) return 1;
+    return autopilot_ ? autopilotResult() : 0;
 }
 
 void App::shutdown() {

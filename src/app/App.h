@@ -8,10 +8,12 @@
 
 namespace deeper {
 
+class Autopilot;
 class PhysicsWorld;
 class Renderer;
 class ReplayInput;
 class ReplayWriter;
+class Scene;
 class SdlInput;
 class Window;
 namespace ui {
@@ -51,6 +53,10 @@ private:
     // False (and logged) when the screenshot asked for cannot be written.
     bool writeScreenshot();
     void shutdown();
+    // The level scene just switched in: the free camera, the monsters left out.
+    void prepareScene(Scene& scene) const;
+    // With --autopilot: its one line, and the exit code of its outcome.
+    int autopilotResult() const;
 
     AppOptions options_;
     uint32_t seed_ = 0;
@@ -63,6 +69,7 @@ private:
     std::shared_ptr<ReplayInput> replay_;
     uint64_t recordedHash_ = 0;         // the state hash the replayed run ended with
     std::optional<IVec2> replayedView_; // the picture size the recorded run laid out for
+    std::shared_ptr<Autopilot> autopilot_;
 };
 
 } // namespace deeper

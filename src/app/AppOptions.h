@@ -26,6 +26,9 @@ struct AppOptions {
     std::string inputScript; // headless: scripted input replayed by frame
     std::string recordFile;  // write the run's settings and every frame's input here
     std::string replayFile;  // play a recorded run back instead (headless)
+    bool autopilot = false;  // the game plays itself
+    int levels = 1;          // with autopilot: elevator rides to finish, from `level` on
+    bool noMonsters = false; // levels without monsters
 };
 
 } // namespace deeper

@@ -29,6 +29,7 @@ std::vector<ReplayFile::Setting> recordedSettings(const AppOptions& options, uin
         {"scene", std::to_string(options.scene)},
         {"level", std::to_string(options.level)},
         {"fly", options.fly ? "1" : "0"},
+        {"noMonsters", options.noMonsters ? "1" : "0"},
         {"prefs", PrefsCodec::encode(Prefs::entries())},
     };
 }
@@ -38,6 +39,8 @@ void applyRecordedSettings(const ReplayFile& replay, const std::string& file, Ap
     options.scene = static_cast<int>(number(replay, file, "scene", 0, INT32_MAX));
     options.level = static_cast<int>(number(replay, file, "level", 0, INT32_MAX));
     options.fly = number(replay, file, "fly", 0, 1) == 1;
+    // Recordings from before the setting existed had their monsters.
+    options.noMonsters = replay.setting("noMonsters") == "1";
     std::string reason;
     auto prefs = PrefsCodec::decode(replay.setting("prefs"), reason);
     if (!prefs) throw DataError(file + ": the replay's stored settings cannot be read: " + reason);

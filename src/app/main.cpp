@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window or sound: a simulated demo");
     cli.add_option("--frames", options.frames, "Frames to run, then exit")->check(oneOrMore);
     cli.add_option("--seed", options.seed, "Seed of the random source (for reproducible runs)");
-    cli.add_option("--scene", options.scene, "Scene number to start in")->check(zeroOrMore);
+    CLI::Option* scene =
+        cli.add_option("--scene", options.scene, "Scene number to start in (with --autopilot: the level, 2)")
+            ->check(zeroOrMore);
     cli.add_option("--level", options.level, "Level (difficulty) to generate, from 0")->check(zeroOrMore);
     cli.add_option("--prefs", options.prefsFile, "Preferences file to use instead of the user's");
     cli.add_option("--data", options.dataDir, "Folder of the game's data")->check(CLI::ExistingDirectory);
@@ -42,7 +44,16 @@ int main(int argc, char** argv) {
         ->excludes("--scene")
         ->excludes("--level")
         ->excludes("--fly");
+    CLI::Option* autopilot = cli.add_flag("--autopilot", options.autopilot,
+                                          "The game plays itself: through each level to its elevator (exit code 0 "
+                                          "once it rode out of the last level, otherwise 1 and a line saying why)");
+    cli.add_option("--levels", options.levels, "With --autopilot: how many levels to play, from --level")
+        ->check(oneOrMore)
+        ->needs(autopilot);
+    cli.add_flag("--no-monsters", options.noMonsters, "Levels without monsters");
+    autopilot->excludes("--replay"); // a replay's input comes from its file
     CLI11_PARSE(cli, argc, argv);
+    if (options.autopilot && scene->count() == 0) options.scene = 2; // straight into the level
     if (options.dataDir.empty()) {
         // A build or an install keeps data/ beside the executable, so the game runs
         // from any working folder and the build tree can be moved.
