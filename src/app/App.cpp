@@ -268,7 +268,7 @@ void App::startHost() {
     if (options_.autopilot) {
         // In a window the autopilot still drains the window's events, so closing it works.
         const bool windowed = sdlInput_ && !options_.headless;
-        autopilot_ = std::make_shared<Autopilot>(Autopilot::Settings{options_.levels, 2400.0f},
+        autopilot_ = std::make_shared<Autopilot>(Autopilot::Settings{options_.levels},
                                                  windowed ? sdlInput_ : nullptr);
         Input::install(autopilot_);
         AutopilotLevel::trace = std::getenv("DEEPER_AUTOPILOT_TRACE") != nullptr;

@@ -1,6 +1,7 @@
 #include "controls/Autopilot.h"
 
 #include "level/mapGenerator.h"
+#include "lighting/LightDrawOptimizer.h"
 #include "menus/deadMenu.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -35,6 +36,10 @@ PilotView lookAtSelf(testPlayer& player) {
     me.yaw = glm::degrees(std::atan2(f.x, f.z));
     me.pitch = player.Yrot;
     me.time = Time::time();
+    me.stamina = player.stamina;
+    me.fatigue = player.fatigue;
+    me.canRun = !player.blockRun;
+    me.lit = LightDrawOptimizer::PlayerLighting;
     return me;
 }
 
@@ -124,7 +129,8 @@ void Autopilot::playLevel(InputState& state, float dt) {
              level_->doing());
         return;
     }
-    if (Time::time() - levelStart_ > settings_.levelTimeLimit) {
+    const float limit = settings_.baseSeconds + settings_.secondsPerRoom * static_cast<float>(gen->roomsField.size());
+    if (Time::time() - levelStart_ > limit) {
         fail("out of time after " + seconds(Time::time() - levelStart_) + " while " + level_->doing());
         return;
     }

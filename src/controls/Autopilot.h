@@ -29,7 +29,9 @@ class Autopilot final : public InputBackend {
 public:
     struct Settings {
         int levels = 1;                // elevator rides to finish
-        float levelTimeLimit = 2400.0f; // seconds of game time a level may take
+        // Seconds of game time a level may take: a base and a share per room.
+        float baseSeconds = 600.0f;
+        float secondsPerRoom = 15.0f;
     };
     enum class Outcome { Playing, Finished, Failed };
 

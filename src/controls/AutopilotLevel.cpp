@@ -3,6 +3,7 @@
 #include "level/elevator.h"
 #include "level/fuzeBox.h"
 #include "level/mapGenerator.h"
+#include "monsters/Monster.h"
 #include "objects/throwable.h"
 #include "objects/useButton.h"
 #include "platform/core/Log.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kBlockedWalks = 3; // blocked walks to one goal before it is given up
 
+bool monstersAbout() { return !Monster::liveMonsters().empty(); }
+
 int countOpenGates(const AutopilotMap& map) {
     int open = 0;
     for (const auto* g : map.generator().gateList) open += map.isOpen(*g);
@@ -24,7 +27,7 @@ int countOpenGates(const AutopilotMap& map) {
 } // namespace
 
 AutopilotLevel::AutopilotLevel(const mapGenerator& gen, testPlayer& player)
-    : gen_(gen), player_(player), map_(gen), route_(std::make_unique<AutopilotRoute>(map_)),
+    : gen_(gen), player_(player), map_(gen), route_(std::make_unique<AutopilotRoute>(map_, monstersAbout())),
       openGates_(countOpenGates(map_)) {}
 
 const SceneObject* AutopilotLevel::holding() const {
@@ -37,7 +40,7 @@ bool AutopilotLevel::gatesChanged() const { return countOpenGates(map_) != openG
 
 void AutopilotLevel::plan(const PilotView& me) {
     if (gatesChanged()) {
-        route_ = std::make_unique<AutopilotRoute>(map_);
+        route_ = std::make_unique<AutopilotRoute>(map_, monstersAbout());
         openGates_ = countOpenGates(map_);
     }
     goal_ = planner_.next(map_, *route_, me.position, holding());
@@ -86,7 +89,9 @@ void AutopilotLevel::startUse(const PilotView& me) {
         Ref<fuzeBox> box = target->getComponent<fuzeBox>();
         done = [box] { return box && box->activated; };
     }
-    use_.start(*target, at, AutopilotUse::spotsAround(*target, at, preferred, me.position.y, eyeHeight, self), done);
+    auto spots = AutopilotUse::spotsAround(*target, at, preferred, me.position.y, eyeHeight, self);
+    if (trace) Log::info("autopilot: " + std::to_string(spots.size()) + " spots");
+    use_.start(*target, at, std::move(spots), done);
     phase_ = Phase::Use;
 }
 
@@ -97,6 +102,18 @@ bool AutopilotLevel::step(const PilotView& me, float dt, PilotControls& out) {
         Log::info("autopilot: phase " + std::to_string(static_cast<int>(phase_)) + " at " + std::to_string(me.position.x) +
                   " " + std::to_string(me.position.z) + " heading " + std::to_string(h.x) + " " + std::to_string(h.z) +
                   " yaw " + std::to_string(me.yaw) + " pitch " + std::to_string(me.pitch));
+    }
+    // A monster close by comes first; the errand starts again once it is dealt with.
+    // Inside the elevator car there is nowhere to go.
+    if (phase_ != Phase::Ride || !ride_->committed()) {
+        if (dodge_.step(me, *route_, dt, out)) {
+            dodging_ = true;
+            return true;
+        }
+        if (dodging_) {
+            dodging_ = false;
+            phase_ = Phase::Plan;
+        }
     }
     switch (phase_) {
     case Phase::Plan: plan(me); break;

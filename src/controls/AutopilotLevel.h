@@ -6,6 +6,7 @@
 #include "controls/AutopilotUse.h"
 #include "controls/AutopilotWalker.h"
 #include "controls/ElevatorRide.h"
+#include "controls/MonsterDodge.h"
 #include "controls/PilotControls.h"
 #include "controls/PilotView.h"
 
@@ -31,6 +32,8 @@ public:
     const std::string& failure() const { return failure_; }
     // What the autopilot is doing, for messages: "taking a fuse in room (3, 4)".
     const std::string& doing() const { return doing_; }
+    // Times a monster was stared down or fled from.
+    int dodges() const { return dodge_.dodges(); }
     // Log a line for every goal and every use that failed (for tuning).
     static inline bool trace = false;
 
@@ -54,6 +57,8 @@ private:
     AutopilotUse use_;
     std::optional<ElevatorRide> ride_;
     int blockedWalks_ = 0;
+    MonsterDodge dodge_;
+    bool dodging_ = false;
     std::string failure_;
     std::string doing_;
 };

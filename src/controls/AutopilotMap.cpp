@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <cmath>
+#include <map>
 
 namespace deeper {
 
@@ -56,6 +57,46 @@ AutopilotMap::Place AutopilotMap::placeOf(Vec3 position) const {
     if (depth < kGateDepth) return {c, -1};
     const int side = alongX ? (offset.x > 0.0f ? 1 : 3) : (offset.z > 0.0f ? 0 : 2);
     return {c, side};
+}
+
+std::vector<const AutopilotMap::cell*> AutopilotMap::roomsBetween(const cell& from, const cell& to) const {
+    // Breadth first over the connections, in the order they were made.
+    std::map<const cell*, const cell*> cameFrom{{&from, nullptr}};
+    std::vector<const cell*> open{&from};
+    for (size_t head = 0; head < open.size() && !cameFrom.count(&to); ++head) {
+        for (const cell* n : open[head]->connections) {
+            if (cameFrom.emplace(n, open[head]).second) open.push_back(n);
+        }
+    }
+    if (!cameFrom.count(&to)) return {};
+    std::vector<const cell*> way;
+    for (const cell* c = &to; c; c = cameFrom[c]) way.push_back(c);
+    return {way.rbegin(), way.rend()};
+}
+
+AutopilotMap::GateSide AutopilotMap::nextGateOnTheWay(Vec3 from) const {
+    const Place here = placeOf(from);
+    if (!here.room || !gen_.elevatorCell) return {};
+    const auto way = roomsBetween(*here.room, *gen_.elevatorCell);
+    for (size_t i = 0; i < way.size(); ++i) {
+        const cell* c = way[i];
+        if (!isGate(*c) || isOpen(*c)) continue;
+        // The side the way comes in by: from the room before, or the vestibule the player stands in.
+        int side = -1;
+        if (i > 0) {
+            side = c->checkDirection(*way[i - 1]);
+        } else if (here.side >= 0) {
+            // Leaving by the vestibule's own door needs no gate.
+            if (way.size() > 1 && c->checkDirection(*way[1]) == here.side) continue;
+            side = here.side;
+        }
+        if (side < 0) return {};
+        for (const GateSide& s : gateSides()) {
+            if (s.gate == c && s.side == side) return s;
+        }
+        return GateSide{c, side, {}};
+    }
+    return {};
 }
 
 std::vector<throwable*> AutopilotMap::looseFuses(const SceneObject* holder) const {

@@ -53,6 +53,13 @@ public:
     // The world direction from a to b, two adjacent cells.
     static int directionTo(const cell& a, const cell& b) { return a.checkDirection(b); }
 
+    // The rooms from one to another along the connections, both included, gates or
+    // not (the rooms form a tree, so this is the one way there); empty when none.
+    std::vector<const cell*> roomsBetween(const cell& from, const cell& to) const;
+    // The first shut gate room on the way from a place to the elevator and the side
+    // the way reaches it from; no gate when the way is open.
+    GateSide nextGateOnTheWay(Vec3 from) const;
+
     // Fuses lying in the level, not fitted and not in the player's hand.
     std::vector<throwable*> looseFuses(const SceneObject* holder) const;
     // The sides of shut gate rooms that still have empty boxes.

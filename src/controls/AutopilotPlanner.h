@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace deeper {
 
@@ -12,11 +13,14 @@ class SceneObject;
 class fuzeBox;
 class throwable;
 
-// Decides what to do next on a level, the way the level solver proves a level:
-// with the elevator within reach, ride it; otherwise bring fuses, one at a time
-// since the hand holds one, to the reachable gate side that needs the fewest,
-// and keep to that side until it opens. Fuses and boxes that could not be used
-// are left out of later plans.
+// Decides what to do next on a level. With the elevator within reach, ride it.
+// Otherwise open the first shut gate room on the way to the elevator (the rooms
+// form a tree, so only those gates must open, and each side's fuses lie on that
+// side), bringing fuses one at a time since the hand holds one. When that side
+// cannot be filled from what is within reach, fall back to the level solver's
+// greedy rule: the reachable side with the fewest empty boxes that the fuses at
+// hand can fill. A side once begun is kept until it opens. Fuses and boxes that
+// could not be used are left out of later plans.
 class AutopilotPlanner {
 public:
     struct Goal {
@@ -32,11 +36,13 @@ public:
 
 private:
     using Walks = AutopilotRoute::Walks;
-    Goal fitFuse(const AutopilotMap& map, const AutopilotRoute& route, const Walks& walks);
-    Goal takeFuse(const AutopilotMap& map, const AutopilotRoute& route, const Walks& walks, const SceneObject* holder);
-    // The boxes of a side that can still be reached and used.
+    // Picks the side to open (side_, sideDirection_); false when none can be.
+    bool chooseSide(const AutopilotMap& map, const AutopilotRoute& route, const Walks& walks, Vec3 from,
+                    size_t fuses);
     std::vector<fuzeBox*> usableBoxes(const AutopilotMap::GateSide& side, const AutopilotRoute& route,
                                       const Walks& walks) const;
+    std::vector<throwable*> usableFuses(const AutopilotMap& map, const AutopilotRoute& route,
+                                        const Walks& walks) const;
 
     const AutopilotMap::cell* side_ = nullptr; // the gate room being opened
     int sideDirection_ = -1;

@@ -1,6 +1,9 @@
 #include "controls/AutopilotRoute.h"
 
+#include "lighting/LightScr.h"
 #include "navigation/WayPoints.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Light.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +23,7 @@ float flatDistance(Vec3 a, Vec3 b) {
 
 } // namespace
 
-AutopilotRoute::AutopilotRoute(const AutopilotMap& map) : map_(map) {
+AutopilotRoute::AutopilotRoute(const AutopilotMap& map, bool preferDark) : map_(map), preferDark_(preferDark) {
     const auto& rooms = map.generator().roomsField;
     firstNode_.assign(rooms.size(), -1);
     doorNodes_.resize(rooms.size());
@@ -41,7 +44,19 @@ void AutopilotRoute::addRoom(const AutopilotMap::cell& c) {
     if (!graph || id >= firstNode_.size() || graph->points.empty()) return;
     const int first = static_cast<int>(nodes_.size());
     firstNode_[id] = first;
-    for (const auto& p : graph->points) nodes_.push_back(Node{p->pos, &c, -1, {}});
+    // The room's working lamps, for the walks that keep to the dark.
+    std::vector<Vec3> lamps;
+    if (preferDark_ && c.connectedRoom) {
+        for (const LightScr* lamp : c.connectedRoom->getComponentsInChildren<LightScr>(true)) {
+            const Light* light = lamp->lighter.get();
+            if (light && !LightScr::isSwitchedOff(*light)) lamps.push_back(lamp->transform().position());
+        }
+    }
+    for (const auto& p : graph->points) {
+        float lit = 0.0f;
+        for (Vec3 lamp : lamps) lit = std::max(lit, 1.0f - flatDistance(lamp, p->pos) / kLampReach);
+        nodes_.push_back(Node{p->pos, &c, -1, lit, {}});
+    }
     // A shut gate room lets nobody past its gates: only its door points stand free.
     const bool passable = !AutopilotMap::isGate(c) || map_.isOpen(c);
     if (passable) {
@@ -101,6 +116,10 @@ int AutopilotRoute::nearest(const AutopilotMap::Place& place, Vec3 position) con
     return best;
 }
 
+float AutopilotRoute::stepCost(const Node& a, const Node& b) const {
+    return flatDistance(a.pos, b.pos) * (1.0f + kLitWeight * 0.5f * (a.lit + b.lit));
+}
+
 AutopilotRoute::Walks AutopilotRoute::from(Vec3 position) const {
     Walks w;
     w.cost.assign(nodes_.size(), std::numeric_limits<float>::infinity());
@@ -117,7 +136,7 @@ AutopilotRoute::Walks AutopilotRoute::from(Vec3 position) const {
         if (c > w.cost[static_cast<size_t>(n)]) continue;
         const Node& node = nodes_[static_cast<size_t>(n)];
         for (int m : node.links) {
-            const float next = c + flatDistance(node.pos, nodes_[static_cast<size_t>(m)].pos);
+            const float next = c + stepCost(node, nodes_[static_cast<size_t>(m)]);
             if (next < w.cost[static_cast<size_t>(m)]) {
                 w.cost[static_cast<size_t>(m)] = next;
                 w.prev[static_cast<size_t>(m)] = n;
@@ -136,14 +155,40 @@ float AutopilotRoute::length(const Walks& walks, Vec3 to) const {
 
 bool AutopilotRoute::reaches(const Walks& walks, Vec3 to) const { return std::isfinite(length(walks, to)); }
 
-std::optional<std::vector<Vec3>> AutopilotRoute::path(const Walks& walks, Vec3 to) const {
-    if (!reaches(walks, to)) return std::nullopt;
+std::vector<Vec3> AutopilotRoute::pathTo(const Walks& walks, int node) const {
     std::vector<Vec3> out;
-    for (int n = nearest(map_.placeOf(to), to); n >= 0; n = walks.prev[static_cast<size_t>(n)]) {
-        out.push_back(nodes_[static_cast<size_t>(n)].pos);
-    }
+    for (int n = node; n >= 0; n = walks.prev[static_cast<size_t>(n)]) out.push_back(nodes_[static_cast<size_t>(n)].pos);
     std::reverse(out.begin(), out.end());
     return out;
+}
+
+std::optional<std::vector<Vec3>> AutopilotRoute::path(const Walks& walks, Vec3 to) const {
+    if (!reaches(walks, to)) return std::nullopt;
+    return pathTo(walks, nearest(map_.placeOf(to), to));
+}
+
+std::optional<std::vector<Vec3>> AutopilotRoute::escape(const Walks& walks, Vec3 from, Vec3 danger,
+                                                         float longest) const {
+    const float now = flatDistance(from, danger);
+    // The way may not pass nearer than this: a few metres, or where it stands now if nearer.
+    const float keep = std::min(now, 4.0f) - 0.5f;
+    int best = -1;
+    float bestDistance = now;
+    for (size_t n = 0; n < nodes_.size() && n < walks.cost.size(); ++n) {
+        if (!(walks.cost[n] <= longest)) continue;
+        const float d = flatDistance(nodes_[n].pos, danger);
+        if (d <= bestDistance || d < keep + 0.5f) continue;
+        // Every point on the way keeps its distance from the danger.
+        bool away = true;
+        for (int m = walks.prev[n]; m >= 0 && away; m = walks.prev[static_cast<size_t>(m)]) {
+            away = flatDistance(nodes_[static_cast<size_t>(m)].pos, danger) >= keep;
+        }
+        if (!away) continue;
+        best = static_cast<int>(n);
+        bestDistance = d;
+    }
+    if (best < 0) return std::nullopt;
+    return pathTo(walks, best);
 }
 
 } // namespace deeper

@@ -135,11 +135,11 @@ AutopilotUse::Status AutopilotUse::step(const PilotView& me, const useButton* bu
         } else if (aimed && offered && offered->compareTag("door") && pulls_ < 2) {
             // A cupboard door in front of it: hold E on the leaf to pull it open.
             ++pulls_;
-            pullAt_ = offered->transform().position();
             phase_ = Phase::Pull;
             since_ = 0.0f;
         } else if (since_ > kWaitForOffer + 1.0f) {
-            nextSpot("never offered from where it was seen");
+            nextSpot("never offered from where it was seen (the aim offered " +
+                     (offered ? "\"" + offered->name + "\"" : std::string("nothing")) + ")");
         }
         break;
     }

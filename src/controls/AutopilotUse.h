@@ -57,7 +57,6 @@ private:
     float since_ = 0.0f; // seconds in the phase
     float total_ = 0.0f; // seconds since the start
     int pulls_ = 0;
-    Vec3 pullAt_{0.0f};
     AutopilotWalker walker_;
     std::string failure_;
 };

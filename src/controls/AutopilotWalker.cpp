@@ -101,6 +101,9 @@ void AutopilotWalker::step(const PilotView& me, float dt, PilotControls& out) {
     // Close to the last point, the walk ends in short steps so that it stops on it.
     const float distance = flatDistance(me.position, target);
     out.forward = !final || distance > last_ + 0.15f || std::fmod(me.time, 0.2f) < 0.1f;
+    // Run on the long straight stretches while the body has the breath for it.
+    out.run = out.forward && std::fabs(turn) < 20.0f && remaining(me.position) > kRunFrom && me.canRun &&
+              me.stamina > kRunStamina && me.fatigue < kRunFatigue;
 }
 
 } // namespace deeper

@@ -31,6 +31,10 @@ public:
     static constexpr float kHeadway = 0.25f;
     static constexpr float kCheckEvery = 1.5f; // seconds
     static constexpr int kTries = 8;
+    // Running: only with this much of the way left, stamina above and fatigue below these.
+    static constexpr float kRunFrom = 5.0f;
+    static constexpr float kRunStamina = 3.0f;
+    static constexpr float kRunFatigue = 1.0f;
     // A walk may take this long over what the way needs at a slow pace, then it counts as stuck.
     static constexpr float kSlowPace = 1.0f; // metres per second
     static constexpr float kSpareTime = 12.0f;

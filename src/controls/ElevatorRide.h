@@ -24,6 +24,10 @@ public:
     // False once the ride has failed for good (failure() says why).
     bool step(const PilotView& me, const useButton* button, float dt, PilotControls& out);
     const std::string& failure() const { return failure_; }
+    // Stepping into the car or in it: too late to turn away from anything.
+    bool committed() const { return phase_ == Phase::Enter || phase_ == Phase::Press || phase_ == Phase::Ride; }
+    // Starts again from the approach, after an interruption.
+    void restart() { to(Phase::Approach); }
 
     static constexpr float kWaitForCar = 60.0f; // seconds: the car up from below and both doors take some 31 s
     static constexpr int kAttempts = 4;

@@ -15,6 +15,12 @@ struct PilotView {
     float yaw = 0.0f;   // degrees; 0 looks along +z, positive turns towards +x
     float pitch = 0.0f; // degrees; positive looks down
     float time = 0.0f;  // seconds of game time
+    // How tired the body feels: running wears stamina down and fatigue up.
+    float stamina = 0.0f;
+    float fatigue = 0.0f;
+    bool canRun = true;
+    // How brightly the player stands lit (0 in the dark), as the screen shows it.
+    float lit = 0.0f;
 };
 
 // Degrees into -180..180.

@@ -30,9 +30,17 @@ void StandartDoorScr::addImpuls(Vec3 dir, float power) {
     impuls -= doorOpenSpeed * Time::deltaTime() * sideMeasure(dir) * power * power * sign;
 }
 
+float StandartDoorScr::freeEdge() const {
+    float x = 0.0f;
+    for (const Transform* part : doorTransform->transform().children()) x += part->localPosition().x;
+    return x > 0.0f ? 1.0f : -1.0f;
+}
+
 float StandartDoorScr::addImpuls(const SceneObject& pos, float power) {
     const float y = sideMeasure(pos.transform().position() - doorTransform->transform().position());
-    impuls -= doorOpenSpeed * Time::deltaTime() * y * power * power;
+    // The leaf swings towards the puller: a turn to a larger angle carries the
+    // free edge towards the face's side that the edge lies on.
+    impuls += doorOpenSpeed * Time::deltaTime() * y * power * power * freeEdge();
     return -(y * power);
 }
 

@@ -31,8 +31,9 @@ public:
 
     // A body moving along dir walks into the door.
     void addImpuls(Vec3 dir, float power);
-    // A pull towards pos (the player holding the use button); returns the side
-    // measure of the pull, which tells how far the door pushes the player back.
+    // A pull towards pos (the player holding the use button): the leaf swings
+    // towards it. Returns the side measure of the pull, which tells how far the
+    // door pushes the player back.
     float addImpuls(const SceneObject& pos, float power);
     // The leaf's local y axis in the world: the way the leaf's face looks.
     Vec3 getResistVect() const;
@@ -60,6 +61,9 @@ public:
 private:
     // The share of a world direction across the leaf's face, -1..1.
     float sideMeasure(Vec3 world) const;
+    // Which way along its local x the leaf runs from the hinge (+1 or -1), read
+    // from its parts; a leaf without parts counts as running along -x.
+    float freeEdge() const;
     void playRandom(const std::vector<AssetRef<AudioClip>>& clips, float volume);
 };
 

@@ -125,5 +125,35 @@ INSTANTIATE_TEST_SUITE_P(Speeds, HingedDoorBangs,
                          ::testing::Values(BangCase{10.0f, 0.0f}, BangCase{20.0f, 0.5f}, BangCase{40.0f, 1.0f},
                                            BangCase{400.0f, 1.0f}));
 
+// A pull swings the leaf towards the puller, whichever way the leaf runs from
+// its hinge: the cupboards' leaves run along +x, the bare fixture's along -x.
+struct PullCase {
+    float panelX; // where the leaf's panel sits along the leaf's local x
+    float side;   // the puller's side of the face: +1 along the leaf's local y
+};
+
+class HingedDoorPulls : public HingedDoor, public ::testing::WithParamInterface<PullCase> {};
+
+TEST_P(HingedDoorPulls, APullFromTheSideTheLeafOpensTowardsSwingsItOpen) {
+    const PullCase c = GetParam();
+    SceneObject& panel = scene->create("Panel", door->doorTransform.get());
+    panel.transform().setLocalPosition(Vec3{c.panelX, 0.0f, 0.0f});
+    const Vec3 hingeAt = door->doorTransform->transform().position();
+    const Vec3 panelBefore = panel.transform().position();
+    SceneObject& puller = scene->create("Puller");
+    puller.transform().setPosition(hingeAt + door->getResistVect() * c.side);
+    for (int i = 0; i < 20; ++i) {
+        door->addImpuls(puller, 1.0f);
+        frames(1);
+    }
+    EXPECT_GT(door->angle, 10.0f) << "the leaf opens";
+    const Vec3 towardsPuller = puller.transform().position() - hingeAt;
+    EXPECT_GT(glm::dot(panel.transform().position() - panelBefore, towardsPuller), 0.0f)
+        << "its free edge comes towards the puller";
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherHand, HingedDoorPulls,
+                         ::testing::Values(PullCase{0.3f, 1.0f}, PullCase{-0.3f, -1.0f}));
+
 } // namespace
 } // namespace deeper::objecttest
