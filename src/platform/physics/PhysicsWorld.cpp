@@ -88,10 +88,20 @@ void removeSlot(std::vector<PhysicsBody*>& list, PhysicsBody& body) {
     list.pop_back();
 }
 
+// Bullet's pools hold 4,096 contacts and pair algorithms up front, 4.4 MB that a
+// level never fills: its touching pairs are the player's, the monsters' and the
+// few items awake at a time. Past the pool Bullet allocates each one as needed.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

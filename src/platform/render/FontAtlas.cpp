@@ -3,6 +3,8 @@
 #include "platform/core/Errors.h"
 #include "platform/render/Texture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <stb_truetype.h>
@@ -67,18 +69,16 @@ FontAtlas::FontAtlas(const stbtt_fontinfo& font, int pixelSize, const std::vecto
         stbtt_PackEnd(&context);
         if (ok) break;
     }
-    // stb writes rows from the top; textures keep rows from the bottom.
-    std::vector<uint8_t> rgba(coverage.size() * 4);
-    for (int y = 0; y < side; ++y) {
-        const size_t src = static_cast<size_t>(side - 1 - y) * static_cast<size_t>(side);
-        const size_t dst = static_cast<size_t>(y) * static_cast<size_t>(side);
-        for (int x = 0; x < side; ++x) {
-            uint8_t* px = &rgba[(dst + static_cast<size_t>(x)) * 4];
-            px[0] = px[1] = px[2] = 255;
-            px[3] = coverage[src + static_cast<size_t>(x)];
-        }
+    // stb writes rows from the top; textures keep rows from the bottom. The
+    // coverage alone is kept: a quarter of white pixels with that alpha.
+    std::vector<uint8_t> alpha(coverage.size());
+    const auto row = static_cast<size_t>(side);
+    for (size_t y = 0; y < row; ++y) {
+        std::copy_n(coverage.begin() + static_cast<std::ptrdiff_t>((row - 1 - y) * row), row,
+                    alpha.begin() + static_cast<std::ptrdiff_t>(y * row));
     }
-    texture_ = std::make_shared<Texture>(side, side, std::move(rgba));
+    coverage = {};
+    texture_ = std::make_shared<Texture>(side, side, std::move(alpha), Texture::Format::Alpha8);
     const float inv = 1.0f / static_cast<float>(side);
     for (size_t i = 0; i < chars.size(); ++i) {
         const stbtt_packedchar& pc = packed[i];

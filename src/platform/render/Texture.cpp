@@ -21,16 +21,20 @@ Texture::Texture(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0) {}
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(std::move(rgba)) {
-    if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u) {
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels, Format format)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format), pixels_(std::move(pixels)) {
+    if (pixels_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * bytesPerPixel()) {
         throw GameError("texture pixels do not match its size");
     }
 }
 
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u];
+    uint8_t* p = &pixels_[pixelOffset(x, y)];
+    if (format_ == Format::Alpha8) {
+        p[0] = toByte(c.a);
+        return;
+    }
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
@@ -40,7 +44,8 @@ void Texture::setPixel(int x, int y, Color c) {
 Color Texture::getPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u];
+    const uint8_t* p = &pixels_[pixelOffset(x, y)];
+    if (format_ == Format::Alpha8) return {1.0f, 1.0f, 1.0f, p[0] / 255.0f};
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -51,9 +56,9 @@ void Texture::fill(Color c) {
     }
 }
 
-void Texture::setPixels(std::vector<uint8_t> rgba) {
-    if (rgba.size() != pixels_.size()) throw GameError("texture pixels do not match its size");
-    pixels_ = std::move(rgba);
+void Texture::setPixels(std::vector<uint8_t> pixels) {
+    if (pixels.size() != pixels_.size()) throw GameError("texture pixels do not match its size");
+    pixels_ = std::move(pixels);
     apply();
 }
 

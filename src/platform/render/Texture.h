@@ -12,17 +12,21 @@ namespace deeper {
 
 // An RGBA8 picture kept on the CPU side and uploaded by the renderer when its
 // version changes. The minimap writes it pixel by pixel with point filtering.
+// A text atlas keeps coverage alone (Alpha8: white with that alpha), a quarter of
+// the memory; the renderer draws it exactly as the RGBA form.
 class Texture final : public Asset {
   public:
     enum class Filter { Point, Bilinear };
+    enum class Format { Rgba8, Alpha8 };
 
     Texture(int width, int height);
-    // Takes pixels already made (rows from the bottom, 4 bytes per pixel), so a
-    // large picture never has a second, blank copy beside it while it loads.
-    Texture(int width, int height, std::vector<uint8_t> rgba);
+    // Takes pixels already made (rows from the bottom, 4 bytes per pixel, or 1 for
+    // Alpha8), so a large picture never has a second, blank copy beside it.
+    Texture(int width, int height, std::vector<uint8_t> pixels, Format format = Format::Rgba8);
 
     int width() const { return width_; }
     int height() const { return height_; }
+    Format format() const { return format_; }
     Filter filter = Filter::Bilinear;
     bool repeat = false;
 
@@ -30,8 +34,8 @@ class Texture final : public Asset {
     void setPixel(int x, int y, Color color);
     Color getPixel(int x, int y) const;
     void fill(Color color);
-    // Rows from the bottom, 4 bytes per pixel.
-    void setPixels(std::vector<uint8_t> rgba);
+    // Rows from the bottom, 4 bytes per pixel (1 for Alpha8).
+    void setPixels(std::vector<uint8_t> pixels);
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // Marks the pixels for upload (after setPixel calls).
     void apply() { ++version_; }
@@ -45,8 +49,14 @@ class Texture final : public Asset {
     mutable uint32_t gpuVersion = 0;
 
   private:
+    size_t bytesPerPixel() const { return format_ == Format::Alpha8 ? 1u : 4u; }
+    size_t pixelOffset(int x, int y) const {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bytesPerPixel();
+    }
+
     int width_;
     int height_;
+    Format format_ = Format::Rgba8;
     std::vector<uint8_t> pixels_;
     uint32_t version_ = 1;
 };
