@@ -138,7 +138,13 @@ void replay(std::span<const uint8_t> bytes) {
     }
     std::vector<uint8_t> again;
     ReplayFile::encodeHeader(file.settings, again);
-    for (const InputFrame& frame : file.frames) ReplayFile::encodeFrame(frame, again);
+    size_t next = 0; // checkpoints go back where they stood, after the frames they count
+    for (size_t i = 0; i <= file.frames.size(); ++i) {
+        if (next < file.checkpoints.size() && file.checkpoints[next].frame == i) {
+            ReplayFile::encodeCheckpoint(file.checkpoints[next++], again);
+        }
+        if (i < file.frames.size()) ReplayFile::encodeFrame(file.frames[i], again);
+    }
     std::vector<uint8_t> end;
     ReplayFile::encodeEnd(file.frames.size(), file.stateHash, 0, end);
     again.insert(again.end(), end.begin(), end.end() - 8);
@@ -146,7 +152,10 @@ void replay(std::span<const uint8_t> bytes) {
     for (int i = 0; i < 8; ++i) again.push_back(static_cast<uint8_t>(sum >> (8 * i)));
     if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) __builtin_trap();
     const ReplayFile round = ReplayFile::parse(again, "fuzz/again.replay");
-    if (round.frames.size() != file.frames.size() || round.settings != file.settings) __builtin_trap();
+    if (round.frames.size() != file.frames.size() || round.settings != file.settings ||
+        round.checkpoints != file.checkpoints) {
+        __builtin_trap();
+    }
 }
 
 constexpr Target kTargets[] = {

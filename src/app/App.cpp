@@ -96,6 +96,9 @@ bool checkScreenshotPath(const std::filesystem::path& file) {
 
 bool levelFailed() { return mapGenerator::generator && mapGenerator::generator->generationFailed(); }
 
+// How often a recording notes the state: every five seconds at 60 frames a second.
+constexpr int64_t kCheckpointFrames = 300;
+
 uint64_t activeStateHash() {
     const Scene* scene = SceneManager::activeScene();
     return scene ? StateHash::of(*scene) : 0;
@@ -129,7 +132,10 @@ bool App::loadReplay() {
         ReplayFile replay = ReplayFile::load(options_.replayFile);
         applyRecordedSettings(replay, options_.replayFile, options_);
         recordedHash_ = replay.stateHash;
-        replay_ = std::make_shared<ReplayInput>(std::move(replay.frames), [this](IVec2 view) { replayedView_ = view; });
+        checkpoints_ = std::move(replay.checkpoints);
+        replay_ = std::make_shared<ReplayInput>(
+            std::move(replay.frames), [this](IVec2 view) { replayedView_ = view; },
+            [this](int64_t played) { compareCheckpoint(played); });
     } catch (const GameError& e) {
         Log::error(std::string("--replay ") + e.what());
         return false;
@@ -143,7 +149,7 @@ bool App::loadReplay() {
 bool App::openRecording() {
     if (options_.recordFile.empty()) return true;
     try {
-        recorder_ = std::make_unique<ReplayWriter>(options_.recordFile, recordedSettings(options_, seed_));
+        recorder_ = std::make_unique<ReplayWriter>(options_.recordFile);
     } catch (const GameError& e) {
         Log::error(std::string("--record ") + e.what());
         return false;
@@ -153,9 +159,21 @@ bool App::openRecording() {
 
 void App::startRecording() {
     if (!recorder_) return;
+    try {
+        // Now, when the host has settled what depends on the machine (touch controls on a touch screen).
+        recorder_->start(recordedSettings(options_, seed_));
+    } catch (const GameError& e) {
+        Log::error(std::string("--record ") + e.what() + "; the run goes on unrecorded");
+        recorder_.reset();
+        return;
+    }
     auto sink = [this](const InputFrame& frame) {
         if (!recorder_) return;
         try {
+            // The frame is starting: the state is the one the frames so far left.
+            if (recorder_->frames() > 0 && recorder_->frames() % kCheckpointFrames == 0) {
+                recorder_->checkpoint(activeStateHash());
+            }
             if (recorder_->full()) {
                 // The longest run a replay holds: it ends here, on the state before this frame.
                 recorder_->finish(activeStateHash());
@@ -187,7 +205,31 @@ bool App::finishRecording() {
     return true;
 }
 
+void App::compareCheckpoint(int64_t played) {
+    while (nextCheckpoint_ < checkpoints_.size() && checkpoints_[nextCheckpoint_].frame < static_cast<uint64_t>(played)) {
+        ++nextCheckpoint_;
+    }
+    if (diverged_ || nextCheckpoint_ >= checkpoints_.size() ||
+        checkpoints_[nextCheckpoint_].frame != static_cast<uint64_t>(played)) {
+        return;
+    }
+    const ReplayFile::Checkpoint& expected = checkpoints_[nextCheckpoint_++];
+    const uint64_t hash = activeStateHash();
+    if (hash == expected.stateHash) {
+        lastAgreed_ = played;
+        return;
+    }
+    // Nothing after this point can agree again: stop here and say where it parted.
+    diverged_ = true;
+    Log::error("--replay " + options_.replayFile + ": the run went another way between frame " +
+               std::to_string(lastAgreed_) + " and frame " + std::to_string(played) + " (state hash " +
+               formatStateHash(hash) + ", the recording's " + formatStateHash(expected.stateHash) +
+               "): the game or its data differ from the recording's");
+    SceneManager::Quit();
+}
+
 bool App::checkReplay() const {
+    if (diverged_) return false;
     const uint64_t hash = activeStateHash();
     if (hash != recordedHash_) {
         Log::error("--replay " + options_.replayFile + ": the run ended with state hash " + formatStateHash(hash) +
@@ -234,7 +276,7 @@ int App::run() {
     }
     int result = haveWindow && !options_.headless ? runWindowed() : runHeadless();
     if (!finishRecording()) result = 1;
-    if (replay_ && result == 0 && !checkReplay()) result = 1;
+    if (replay_ && !checkReplay()) result = 1;
     shutdown();
     return result;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "platform/input/ReplayFile.h"
 #include "platform/math/MathTypes.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace deeper {
 
@@ -43,6 +45,8 @@ private:
     bool finishRecording();
     // The replay's end against the recording's; true when they agree.
     bool checkReplay() const;
+    // As a replayed frame starts: the state against the recording's checkpoint there, if any.
+    void compareCheckpoint(int64_t played);
     bool openWindow();
     void startHost();
     void renderFrame();
@@ -68,6 +72,10 @@ private:
     std::unique_ptr<ReplayWriter> recorder_;
     std::shared_ptr<ReplayInput> replay_;
     uint64_t recordedHash_ = 0;         // the state hash the replayed run ended with
+    std::vector<ReplayFile::Checkpoint> checkpoints_;
+    size_t nextCheckpoint_ = 0;
+    int64_t lastAgreed_ = 0; // the last frame where the replay was seen to agree
+    bool diverged_ = false;
     std::optional<IVec2> replayedView_; // the picture size the recorded run laid out for
     std::shared_ptr<Autopilot> autopilot_;
 };

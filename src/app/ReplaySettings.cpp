@@ -1,5 +1,6 @@
 #include "app/ReplaySettings.h"
 
+#include "controls/canvasMobileController.h"
 #include "platform/core/Errors.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsCodec.h"
@@ -21,6 +22,11 @@ int64_t number(const ReplayFile& replay, const std::string& file, const std::str
     return value;
 }
 
+// "1" or "0"; a setting the file does not have is off.
+bool flag(const ReplayFile& replay, const std::string& file, const std::string& name) {
+    return !replay.setting(name).empty() && number(replay, file, name, 0, 1) == 1;
+}
+
 } // namespace
 
 std::vector<ReplayFile::Setting> recordedSettings(const AppOptions& options, uint32_t seed) {
@@ -30,6 +36,8 @@ std::vector<ReplayFile::Setting> recordedSettings(const AppOptions& options, uin
         {"level", std::to_string(options.level)},
         {"fly", options.fly ? "1" : "0"},
         {"noMonsters", options.noMonsters ? "1" : "0"},
+        // As the host settled it: a touch screen turns the touch controls on too.
+        {"touch", canvasMobileController::touchControls ? "1" : "0"},
         {"prefs", PrefsCodec::encode(Prefs::entries())},
     };
 }
@@ -39,8 +47,9 @@ void applyRecordedSettings(const ReplayFile& replay, const std::string& file, Ap
     options.scene = static_cast<int>(number(replay, file, "scene", 0, INT32_MAX));
     options.level = static_cast<int>(number(replay, file, "level", 0, INT32_MAX));
     options.fly = number(replay, file, "fly", 0, 1) == 1;
-    // Recordings from before the setting existed had their monsters.
-    options.noMonsters = replay.setting("noMonsters") == "1";
+    // Recordings from before these settings existed had their monsters and no touch controls.
+    options.noMonsters = flag(replay, file, "noMonsters");
+    options.touch = flag(replay, file, "touch");
     std::string reason;
     auto prefs = PrefsCodec::decode(replay.setting("prefs"), reason);
     if (!prefs) throw DataError(file + ": the replay's stored settings cannot be read: " + reason);

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         ->excludes("--seed")
         ->excludes("--scene")
         ->excludes("--level")
-        ->excludes("--fly");
+        ->excludes("--fly")
+        ->excludes("--touch");
     CLI::Option* autopilot = cli.add_flag("--autopilot", options.autopilot,
                                           "The game plays itself: through each level to its elevator (exit code 0 "
                                           "once it rode out of the last level, otherwise 1 and a line saying why)");

@@ -1,5 +1,7 @@
 // Recording a run of the executable and playing it back: the replay ends in the
 // state the recorded run ended in, whatever drove it, and refuses a damaged file.
+#include "platform/input/ReplayFile.h"
+#include "platform/input/ReplayWriter.h"
 #include "platform/prefs/PrefsCodec.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,40 @@ TEST_F(ReplayRun, ADamagedReplayIsRefusedNamingTheFile) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("State hash"), std::string::npos) << "no frame runs from a refused file";
     }
+}
+
+// A replay whose input differs from what was played in one frame: the run it
+// gives parts from the recording there, and the replay says so near that frame.
+TEST_F(ReplayRun, AReplayThatGoesAnotherWayIsCaughtNearWhereItParted) {
+    const fs::path script = folder / "walk.txt";
+    std::ofstream(script) << "0 down w\n200 up w\n300 down d\n500 up d\n";
+    const fs::path recorded = folder / "walk.replay";
+    ASSERT_EQ(runGame(folder / "config", "--headless --frames 700 --seed 7 --scene 2 --input " + quoted(script) +
+                                             " --record " + quoted(recorded))
+                  .status,
+              0);
+    ReplayFile file = ReplayFile::load(recorded);
+    ASSERT_EQ(file.frames.size(), 700u);
+    ASSERT_GE(file.checkpoints.size(), 2u) << "a checkpoint every few seconds";
+    file.frames[450].mouseDelta = Vec2(300.0f, 0.0f); // a turn of the head nobody made
+
+    const fs::path changed = folder / "changed.replay";
+    {
+        ReplayWriter writer(changed);
+        writer.start(file.settings);
+        size_t next = 0;
+        for (const InputFrame& frame : file.frames) {
+            if (next < file.checkpoints.size() && file.checkpoints[next].frame == static_cast<uint64_t>(writer.frames())) {
+                writer.checkpoint(file.checkpoints[next++].stateHash);
+            }
+            writer.write(frame);
+        }
+        writer.finish(file.stateHash);
+    }
+    const GameRun run = runGame(folder / "config", "--replay " + quoted(changed));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.output;
+    EXPECT_NE(run.output.find("went another way between frame 300 and frame 600"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("as recorded"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ enum Part : uint16_t {
 };
 constexpr uint8_t kFrameTag = 'F';
 constexpr uint8_t kEndTag = 'E';
+constexpr uint8_t kCheckpointTag = 'C';
 constexpr uint16_t kKeyDownBit = 0x8000;
 constexpr size_t kEndBytes = 1 + 3 * 8;
 
@@ -183,6 +184,19 @@ InputFrame readFrame(Cursor& in) {
     return frame;
 }
 
+// A checkpoint stands right after the frames it counts, one at most after each.
+void readCheckpoint(Cursor& in, ReplayFile& file) {
+    ReplayFile::Checkpoint c;
+    c.frame = in.u64();
+    c.stateHash = in.u64();
+    if (c.frame != file.frames.size()) {
+        in.fail("a checkpoint for frame " + std::to_string(c.frame) + " after " + std::to_string(file.frames.size()) +
+                " frames");
+    }
+    if (!file.checkpoints.empty() && file.checkpoints.back().frame == c.frame) in.fail("two checkpoints in a row");
+    file.checkpoints.push_back(c);
+}
+
 } // namespace
 
 std::string ReplayFile::setting(const std::string& name, const std::string& otherwise) const {
@@ -251,6 +265,12 @@ void ReplayFile::encodeFrame(const InputFrame& frame, std::vector<uint8_t>& out)
     if (frame.viewSize) putIVec2(out, *frame.viewSize);
 }
 
+void ReplayFile::encodeCheckpoint(const Checkpoint& checkpoint, std::vector<uint8_t>& out) {
+    putU8(out, kCheckpointTag);
+    putU64(out, checkpoint.frame);
+    putU64(out, checkpoint.stateHash);
+}
+
 void ReplayFile::encodeEnd(uint64_t frameCount, uint64_t stateHash, uint64_t checksum, std::vector<uint8_t>& out) {
     putU8(out, kEndTag);
     putU64(out, frameCount);
@@ -274,6 +294,10 @@ ReplayFile ReplayFile::parse(std::span<const uint8_t> bytes, const std::string& 
         in.setFrame(static_cast<int64_t>(file.frames.size()));
         const uint8_t tag = in.u8();
         if (tag == kEndTag) break;
+        if (tag == kCheckpointTag) {
+            readCheckpoint(in, file);
+            continue;
+        }
         if (tag != kFrameTag) in.fail("no frame starts here");
         if (file.frames.size() >= kMaxFrames) in.fail("more than " + std::to_string(kMaxFrames) + " frames");
         file.frames.push_back(readFrame(in));

@@ -2,8 +2,8 @@
 
 namespace deeper {
 
-ReplayInput::ReplayInput(std::vector<InputFrame> frames, ViewSize onViewSize)
-    : frames_(std::move(frames)), onViewSize_(std::move(onViewSize)) {}
+ReplayInput::ReplayInput(std::vector<InputFrame> frames, ViewSize onViewSize, FrameStart onFrameStart)
+    : frames_(std::move(frames)), onViewSize_(std::move(onViewSize)), onFrameStart_(std::move(onFrameStart)) {}
 
 float ReplayInput::nextDeltaTime() const {
     return finished() ? 1.0f / 60.0f : frames_[static_cast<size_t>(next_)].deltaTime;
@@ -28,6 +28,7 @@ void ReplayInput::apply(const InputFrame& frame, InputState& state) {
 }
 
 void ReplayInput::poll(InputState& state) {
+    if (onFrameStart_) onFrameStart_(next_);
     if (finished()) return;
     const InputFrame& frame = frames_[static_cast<size_t>(next_++)];
     if (frame.viewSize && onViewSize_) onViewSize_(*frame.viewSize);

@@ -14,8 +14,10 @@ namespace deeper {
 class ReplayInput final : public InputBackend {
   public:
     using ViewSize = std::function<void(IVec2)>;
+    // Called as each frame begins with the number of frames played before it.
+    using FrameStart = std::function<void(int64_t)>;
 
-    explicit ReplayInput(std::vector<InputFrame> frames, ViewSize onViewSize = {});
+    explicit ReplayInput(std::vector<InputFrame> frames, ViewSize onViewSize = {}, FrameStart onFrameStart = {});
 
     void poll(InputState& state) override;
 
@@ -30,6 +32,7 @@ class ReplayInput final : public InputBackend {
   private:
     std::vector<InputFrame> frames_;
     ViewSize onViewSize_;
+    FrameStart onFrameStart_;
     int64_t next_ = 0;
 };
 

@@ -13,12 +13,17 @@ constexpr size_t kFlushBytes = size_t(64) << 10;
 
 } // namespace
 
-ReplayWriter::ReplayWriter(std::filesystem::path file, const std::vector<ReplayFile::Setting>& settings)
-    : file_(std::move(file)) {
+ReplayWriter::ReplayWriter(std::filesystem::path file) : file_(std::move(file)) {
     part_ = file_;
     part_ += ".part";
+    errno = 0;
     out_.open(part_, std::ios::binary | std::ios::trunc);
     if (!out_) failed("cannot be written");
+}
+
+void ReplayWriter::start(const std::vector<ReplayFile::Setting>& settings) {
+    if (started_) return;
+    started_ = true;
     ReplayFile::encodeHeader(settings, buffer_);
     flush();
 }
@@ -31,13 +36,23 @@ ReplayWriter::~ReplayWriter() {
 }
 
 void ReplayWriter::write(const InputFrame& frame) {
+    start({});
     if (finished_ || full()) return;
     ReplayFile::encodeFrame(frame, buffer_);
     ++frames_;
     if (buffer_.size() >= kFlushBytes) flush();
 }
 
+void ReplayWriter::checkpoint(uint64_t stateHash) {
+    start({});
+    if (finished_ || lastCheckpoint_ == frames_) return;
+    lastCheckpoint_ = frames_;
+    ReplayFile::encodeCheckpoint({static_cast<uint64_t>(frames_), stateHash}, buffer_);
+    if (buffer_.size() >= kFlushBytes) flush();
+}
+
 void ReplayWriter::finish(uint64_t stateHash) {
+    start({});
     if (finished_) return;
     std::vector<uint8_t> end;
     ReplayFile::encodeEnd(static_cast<uint64_t>(frames_), stateHash, 0, end);
@@ -56,6 +71,7 @@ void ReplayWriter::finish(uint64_t stateHash) {
 }
 
 void ReplayWriter::flush() {
+    errno = 0;
     checksum_ = ReplayFile::checksum(buffer_, checksum_);
     out_.write(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::streamsize>(buffer_.size()));
     buffer_.clear();

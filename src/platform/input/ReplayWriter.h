@@ -16,13 +16,18 @@ namespace deeper {
 // dies leaves no half file under the name.
 class ReplayWriter {
 public:
-    // Raises GameError when the file cannot be written.
-    ReplayWriter(std::filesystem::path file, const std::vector<ReplayFile::Setting>& settings);
+    // Opens the part file, so a file that cannot be written is known before the run
+    // starts. Raises GameError when it cannot be.
+    explicit ReplayWriter(std::filesystem::path file);
     ~ReplayWriter();
     ReplayWriter(const ReplayWriter&) = delete;
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
+    // The settings the run starts with, once, before the first frame.
+    void start(const std::vector<ReplayFile::Setting>& settings);
     void write(const InputFrame& frame);
+    // The state after the frames written so far; a second one after the same frame is dropped.
+    void checkpoint(uint64_t stateHash);
     // Raises GameError when the file cannot be completed.
     void finish(uint64_t stateHash);
 
@@ -41,6 +46,8 @@ private:
     std::vector<uint8_t> buffer_;
     uint64_t checksum_ = ReplayFile::kChecksumStart;
     int64_t frames_ = 0;
+    int64_t lastCheckpoint_ = -1;
+    bool started_ = false;
     bool finished_ = false;
 };
 

@@ -126,12 +126,18 @@ class ReplayTest : public ::testing::Test {
 
     // Records the script into a file and returns what the game read meanwhile.
     std::vector<Seen> record(const fs::path& file, int frames) {
-        ReplayWriter writer(file, {{"seed", "7"}, {"note", std::string(300, 'x')}});
+        ReplayWriter writer(file);
+        writer.start({{"seed", "7"}, {"note", std::string(300, 'x')}});
         auto script = ScriptedInput::fromText(kScript, "script");
         Input::install(std::make_shared<RecordingInput>(
             std::make_shared<PadAndScript>(script), [&](const InputFrame& f) { writer.write(f); },
             [] { return IVec2(1280, 720); }));
-        std::vector<Seen> seen = run(frames);
+        writer.checkpoint(0x1111);
+        std::vector<Seen> seen = run(frames / 2);
+        writer.checkpoint(0x2222);
+        writer.checkpoint(0x3333); // a second one after the same frame is dropped
+        const std::vector<Seen> rest = run(frames - frames / 2);
+        seen.insert(seen.end(), rest.begin(), rest.end());
         writer.finish(0x1234abcd5678ef90ull);
         Input::install(nullptr);
         Input::reset();
@@ -151,6 +157,8 @@ TEST_F(ReplayTest, EveryFrameReadsTheSameAfterTheFileRoundTrip) {
     EXPECT_EQ(loaded.setting("note"), std::string(300, 'x'));
     EXPECT_EQ(loaded.setting("missing", "none"), "none");
     EXPECT_EQ(loaded.stateHash, 0x1234abcd5678ef90ull);
+    const std::vector<ReplayFile::Checkpoint> checkpoints{{0, 0x1111}, {8, 0x2222}};
+    EXPECT_EQ(loaded.checkpoints, checkpoints);
     ASSERT_EQ(loaded.frames.size(), 16u);
     ASSERT_TRUE(loaded.frames[0].viewSize);
     EXPECT_EQ(*loaded.frames[0].viewSize, IVec2(1280, 720));
@@ -234,7 +242,7 @@ TEST_F(ReplayTest, TheFileAppearsOnlyWhenTheRecordingIsWhole) {
     part += ".part";
     std::ofstream(file) << "an earlier replay";
     {
-        ReplayWriter writer(file, {});
+        ReplayWriter writer(file);
         writer.write(InputFrame{});
         EXPECT_TRUE(fs::exists(part));
         EXPECT_EQ(bytesOf(file).size(), 17u) << "the earlier file stays until the new one is whole";
@@ -242,13 +250,13 @@ TEST_F(ReplayTest, TheFileAppearsOnlyWhenTheRecordingIsWhole) {
     EXPECT_FALSE(fs::exists(part)) << "an unfinished recording leaves nothing behind";
     EXPECT_EQ(bytesOf(file).size(), 17u);
     {
-        ReplayWriter writer(file, {});
+        ReplayWriter writer(file);
         writer.write(InputFrame{});
         writer.finish(5);
     }
     EXPECT_FALSE(fs::exists(part));
     EXPECT_EQ(ReplayFile::load(file).frames.size(), 1u);
-    EXPECT_THROW(ReplayWriter(outputFile("no_folder") / "x" / "y.replay", {}), GameError);
+    EXPECT_THROW(ReplayWriter(outputFile("no_folder") / "x" / "y.replay"), GameError);
 }
 
 } // namespace
