@@ -92,25 +92,29 @@ TEST_F(ReplayRun, ARecordedRunReplaysToTheStateItEndedIn) {
         const char* script;
         const char* arguments;
         bool ownPrefs; // a preferences file with a faster look, as a player may have
+        int status;    // the recorded run's exit code
     };
     const Case cases[] = {
-        {"level", kLevelScript, "--frames 180 --seed 11 --scene 2", true},
-        {"menus", kMenuScript, "--frames 330 --seed 5 --scene 0", false},
+        {"level", kLevelScript, "--frames 180 --seed 11 --scene 2", true, 0},
+        {"menus", kMenuScript, "--frames 330 --seed 5 --scene 0", false, 0},
+        // The autopilot plays through the input path, so its input is what gets recorded;
+        // stopped by --frames before the level is done, it exits 1 and says so.
+        {"autopilot", "", "--frames 600 --seed 6 --autopilot --no-monsters", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path script = folder / (std::string(c.name) + ".txt");
         std::ofstream(script) << c.script;
         const fs::path replay = folder / (std::string(c.name) + ".replay");
-        std::string arguments = std::string("--headless ") + c.arguments + " --input " + quoted(script) + " --record " +
-                                quoted(replay);
+        std::string arguments = std::string("--headless ") + c.arguments + " --record " + quoted(replay);
+        if (*c.script) arguments += " --input " + quoted(script);
         if (c.ownPrefs) {
             const fs::path prefs = folder / "prefs.txt";
             std::ofstream(prefs) << PrefsCodec::encode({{"XSense", 400.0f}, {"YSense", 300.0f}, {"firstTime", 1}});
             arguments += " --prefs " + quoted(prefs);
         }
         const GameRun recorded = runGame(folder / "config", arguments);
-        ASSERT_EQ(recorded.status, 0) << recorded.output;
+        ASSERT_EQ(WEXITSTATUS(recorded.status), c.status) << recorded.output;
         const std::string hash = stateHashIn(recorded.output);
         ASSERT_FALSE(hash.empty()) << recorded.output;
         EXPECT_NE(recorded.output.find("(state hash " + hash + ")"), std::string::npos)
