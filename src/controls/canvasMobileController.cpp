@@ -1,5 +1,9 @@
 #include "controls/canvasMobileController.h"
 
+#include "objects/DoorActivator.h"
+#include "objects/MiniMap.h"
+#include "objects/TimeWarpDegreeDetector.h"
+#include "objects/lightingCalculator.h"
 #include "objects/throwable.h"
 #include "objects/useButton.h"
 #include "platform/audio/AudioSource.h"
@@ -51,6 +55,8 @@ void canvasMobileController::visitFields(FieldVisitor& v) {
     field(v, "maxJoystickVisibility", maxJoystickVisibility);
     field(v, "maxJoystickBackVisibility", maxJoystickBackVisibility);
     field(v, "TimeToRun", TimeToRun);
+    field(v, "selectedItemImg", selectedItemImg);
+    field(v, "itemIcons", itemIcons);
     field(v, "useButtonPlace", useButtonPlace);
     field(v, "useButtonPicture", useButtonPicture);
 }
@@ -308,6 +314,10 @@ Sequence canvasMobileController::joystickDeactivation() {
 }
 
 void canvasMobileController::activateButColorControl(bool red) {
+    // Red says the selected tool cannot act now; while the button stores the item in
+    // the hand it does not act the tool at all, and works.
+    const testPlayer* p = player();
+    if (p && p->OnlyTakeToInventory) red = false;
     if (ui::Image* image = ActivateItemImg.get()) image->color = red ? kRed : kWhite;
 }
 
@@ -324,6 +334,28 @@ void canvasMobileController::activateItemSpriteControl() {
 void canvasMobileController::showSprite(ui::Image* image, int32_t sprite) const {
     const size_t i = static_cast<size_t>(sprite);
     if (image && i < interfaceSprites.size() && interfaceSprites[i]) image->picture = interfaceSprites[i];
+}
+
+void canvasMobileController::showSelectedItem() {
+    ui::Image* image = selectedItemImg.get();
+    if (!image) return;
+    const testPlayer* p = player();
+    const throwable* item = p && !p->inventory.empty() ? p->activeItem.get() : nullptr;
+    image->setEnabled(item != nullptr);
+    if (!item) return;
+    size_t kind = 5;
+    if (dynamic_cast<const MiniMap*>(item)) {
+        kind = 0;
+    } else if (dynamic_cast<const TimeWarpDegreeDetector*>(item)) {
+        kind = 1;
+    } else if (dynamic_cast<const lightingCalculator*>(item)) {
+        kind = 2;
+    } else if (dynamic_cast<const DoorActivator*>(item)) {
+        kind = 3;
+    } else if (item->object().name == useButton::kFuseName) {
+        kind = 4;
+    }
+    if (kind < itemIcons.size() && itemIcons[kind]) image->picture = itemIcons[kind];
 }
 
 bool canvasMobileController::LighterSwitch() {

@@ -76,6 +76,8 @@ public:
     void activateItemSpriteControl();
     // Lights or puts out the lighter with its click; true when it now burns.
     bool LighterSwitch();
+    // Shows the selected item's picture, or none with the inventory empty.
+    void showSelectedItem();
     static bool checkHovered(const std::vector<SceneObject*>& hovered, const SceneObject* controller);
 
     Sequence joystickActivation();
@@ -99,6 +101,10 @@ public:
     float maxJoystickVisibility = 0.0f;
     float maxJoystickBackVisibility = 0.0f;
     float TimeToRun = 0.5f;
+    // The selected item's picture between the select buttons, and the pictures by
+    // kind: minimap, detector, light meter, door activator, fuse, anything else.
+    Ref<ui::Image> selectedItemImg;
+    std::vector<AssetRef<Texture>> itemIcons;
     // Where the use button sits on a touch screen, and its picture there.
     Ref<ui::RectTransform> useButtonPlace;
     AssetRef<Texture> useButtonPicture;

@@ -233,6 +233,7 @@ void testPlayer::buttonsAnalises() {
     showCanvasButton(canvas->hideItemBut, b.hide);
     showCanvasButton(canvas->ActivateItemBut, b.activate);
     canvas->activateItemSpriteControl();
+    canvas->showSelectedItem();
 }
 
 } // namespace deeper

@@ -31,6 +31,12 @@ std::string clipOf(const Light& light) {
     return source && source->clip() ? source->clip()->path() : "";
 }
 
+std::string pictureOf(const std::string& path, TouchLevel& level) {
+    const SceneObject* o = level.scene().find(std::string(TouchLevel::kSafeArea) + path);
+    const ui::Image* image = o ? o->getComponent<ui::Image>() : nullptr;
+    return image && image->picture ? image->picture.path() : "";
+}
+
 float yawOf(const testPlayer& p) {
     const Vec3 f = p.transform().forward();
     return glm::degrees(std::atan2(f.x, f.z));
@@ -73,6 +79,7 @@ protected:
         copy.name = "Second";
         throwable* item = copy.getComponent<throwable>();
         ASSERT_NE(item, nullptr);
+        item->mapGen = p.mapGen; // as the player's own items get it
         p.TakeItem(*item);
         level->frame();
     }
@@ -88,6 +95,7 @@ TEST_F(TouchCanvas, TouchPlaysWithoutKeyboardAndTheDesktopKeyIsHidden) {
     EXPECT_TRUE(level->shown("hideItemBut"));
     EXPECT_FALSE(level->shown("ActivateItemBut")) << "the minimap has nothing to activate";
     EXPECT_EQ(level->use->object().parent()->name, "UsePlace");
+    EXPECT_EQ(pictureOf("SelectedItem", *level), "pictures/touch/item_minimap.png") << "the selected item's picture";
 }
 
 TEST_F(TouchCanvas, TheLighterSwitchesOnReleaseWithItsClickAndPicture) {
@@ -101,9 +109,11 @@ TEST_F(TouchCanvas, TheLighterSwitchesOnReleaseWithItsClickAndPicture) {
     level->frame();
     EXPECT_TRUE(light.enabled());
     EXPECT_EQ(clipOf(light), "sounds/lighter_on.ogg");
+    EXPECT_EQ(pictureOf("lighterSwitch", *level), "pictures/touch/lighter_on.png");
     level->tap(1, at);
     EXPECT_FALSE(light.enabled());
     EXPECT_EQ(clipOf(light), "sounds/lighter_off.ogg");
+    EXPECT_EQ(pictureOf("lighterSwitch", *level), "pictures/touch/lighter_off.png");
 }
 
 TEST_F(TouchCanvas, TheMouseIsOneFingerOnADesktop) {
@@ -121,15 +131,20 @@ TEST_F(TouchCanvas, HideButtonShortPressPutsAwayLongPressTakesIntoTheHand) {
     const Vec2 hide = level->centreOf("hideItemBut");
     level->tap(1, hide);
     EXPECT_TRUE(p.leftHandItemOff);
+    EXPECT_EQ(pictureOf("hideItemBut", *level), "pictures/touch/item_show.png");
     level->tap(1, hide);
     EXPECT_FALSE(p.leftHandItemOff);
+    EXPECT_EQ(pictureOf("hideItemBut", *level), "pictures/touch/item_hide.png");
 
     longPress(hide, 45); // 0.75 s
     EXPECT_EQ(carried(), 0u);
     EXPECT_NE(inHand(), "");
     EXPECT_EQ(level->use->caption, "throw");
     EXPECT_FALSE(level->shown("hideItemBut")) << "nothing left to hide";
+    EXPECT_FALSE(level->scene().find(std::string(TouchLevel::kSafeArea) + "SelectedItem")->getComponent<ui::Image>()->enabled());
     ASSERT_TRUE(level->shown("ActivateItemBut")) << "the activate button stores what the hand holds";
+    EXPECT_EQ(pictureOf("ActivateItemBut", *level), "pictures/touch/store.png");
+
 
     level->tap(1, level->centreOf("ActivateItemBut"));
     EXPECT_EQ(carried(), 1u);
@@ -176,6 +191,13 @@ TEST_F(TouchCanvas, SelectButtonsChangeTheItemAndAFingerSlidingOffChangesNothing
     EXPECT_EQ(carried(), 2u);
     EXPECT_EQ(inHand(), "");
     EXPECT_FALSE(p.leftHandItemOff);
+
+    // One taken into the hand: the activate button stores it, and storing works
+    // whatever the minimap left selected could do, so it is never red.
+    longPress(hide, 45);
+    ASSERT_EQ(carried(), 1u);
+    level->frames(2);
+    EXPECT_EQ(level->canvas->ActivateItemImg->color, Color(1.0f));
 }
 
 TEST_F(TouchCanvas, TheJoystickWalksAndAFingerLeavingThePanelLetsItGo) {
