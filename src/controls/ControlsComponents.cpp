@@ -1,5 +1,6 @@
 #include "controls/ControlsComponents.h"
 
+#include "controls/Captions.h"
 #include "controls/canvasMobileController.h"
 #include "platform/data/ComponentRegistry.h"
 
@@ -7,6 +8,7 @@ namespace deeper {
 
 void registerControlsComponents() {
     ComponentRegistry::registerType<canvasMobileController>("canvasMobileController");
+    ComponentRegistry::registerType<Captions>("Captions");
 }
 
 } // namespace deeper

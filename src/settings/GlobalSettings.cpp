@@ -33,6 +33,7 @@ void GlobalSettings::awake() {
     changeSmoothingParameters(Prefs::GetInt(prefsKeys::MSAA, 2));
     brightness = saneBrightness(Prefs::GetFloat(prefsKeys::brightness, 1.0f));
     activePipeline().playerBrightness = brightness;
+    captions = Prefs::GetInt(prefsKeys::captions, 0) != 0;
 }
 
 void GlobalSettings::onApplicationQuit() { Save(); }
@@ -60,6 +61,11 @@ void GlobalSettings::changeBrightness(float value) {
     brightness = saneBrightness(value);
     activePipeline().playerBrightness = brightness;
     Prefs::SetFloat(prefsKeys::brightness, brightness);
+}
+
+void GlobalSettings::changeCaptions(bool on) {
+    captions = on;
+    Prefs::SetInt(prefsKeys::captions, on ? 1 : 0);
 }
 
 void GlobalSettings::Save() {

@@ -34,6 +34,8 @@ public:
     // Sets the picture's brightness (kept within minBrightness..maxBrightness),
     // gives it to the final pass and stores it at once.
     static void changeBrightness(float value);
+    // Switches the captions of sounds on or off and stores the choice at once.
+    static void changeCaptions(bool on);
 
     AssetRef<RenderPipelineSettings> pipelineCc; // the pipeline settings the game controls
 
@@ -49,6 +51,8 @@ public:
     static inline float brightness = 1.0f;
     static constexpr float minBrightness = 0.6f;
     static constexpr float maxBrightness = 1.8f;
+    // A short line for the sounds a player must know about (off unless chosen).
+    static inline bool captions = false;
 };
 
 } // namespace deeper

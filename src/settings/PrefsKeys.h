@@ -13,5 +13,6 @@ inline constexpr const char* firstTime = "firstTime";                 // integer
 inline constexpr const char* hintNum = "hintNum";                     // integer, 0: story notes unlocked
 inline constexpr const char* hintsScore = "hintsScore";               // integer, written only
 inline constexpr const char* brightness = "brightness";               // float, 1: the picture's brightness
+inline constexpr const char* captions = "captions";                   // integer, 0: lines for the sounds that matter
 
 } // namespace deeper::prefsKeys

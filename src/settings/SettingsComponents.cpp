@@ -1,6 +1,7 @@
 #include "settings/SettingsComponents.h"
 
 #include "platform/data/ComponentRegistry.h"
+#include "settings/CaptionsSetting.h"
 #include "settings/GlobalSettings.h"
 #include "settings/InsructionsTranslator.h"
 #include "settings/LanguageData.h"
@@ -10,6 +11,7 @@ namespace deeper {
 
 void registerSettingsComponents() {
     ComponentRegistry::registerType<GlobalSettings>("GlobalSettings");
+    ComponentRegistry::registerType<CaptionsSetting>("CaptionsSetting");
     ComponentRegistry::registerType<LanguageData>("LanguageData");
     ComponentRegistry::registerType<TextIdentificator>("TextIdentificator");
     ComponentRegistry::registerType<InsructionsTranslator>("InsructionsTranslator");

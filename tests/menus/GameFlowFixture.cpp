@@ -28,6 +28,7 @@ void resetFlowStatics() {
     GlobalSettings::XSense = 120.0f;
     GlobalSettings::YSense = 100.0f;
     GlobalSettings::MSAA = 0;
+    GlobalSettings::captions = false;
     GlobalSettings::renderQuality = 0.0f;
     LanguageData::loadLanguageID = -1;
     LanguageData::defaultData.clear();

@@ -12,9 +12,11 @@
 #include "platform/render/RenderPipelineSettings.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OptionList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "settings/GlobalSettings.h"
+#include "settings/LanguageData.h"
 
 namespace deeper::test {
 namespace {
@@ -67,6 +69,30 @@ TEST_F(OpenSettings, SlidersWriteTheSettingsAndTheySurviveARestartOfTheGame) {
     EXPECT_EQ(GlobalSettings::brightness, GlobalSettings::maxBrightness);
     EXPECT_NEAR(sliderAt("MenuCanvas/SettingsPanel/XSens").value(), xSense / 250.0f, 1e-6f);
     EXPECT_EQ(sliderAt("MenuCanvas/SettingsPanel/Brightness").value(), GlobalSettings::maxBrightness);
+}
+
+TEST_F(OpenSettings, CaptionsAreOffUntilChosenAndTheChoiceIsStoredAtOnce) {
+    openMainMenuSettings();
+    EXPECT_FALSE(GlobalSettings::captions);
+    const std::string path = "MenuCanvas/SettingsPanel/Captions";
+    auto* list = SceneManager::activeScene()->find(path)->getComponent<ui::OptionList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->value(), 0);
+    EXPECT_EQ(list->options.at(0), LanguageData::GetTranslationById(17, 0));
+    tap(path);
+    ASSERT_TRUE(list->isOpen());
+    const ui::Rect popup = list->popupRect();
+    tapAt(Vec2(popup.center().x, popup.max.y - list->itemHeight * 0.667f * 1.5f)); // the second item: on
+    EXPECT_TRUE(GlobalSettings::captions);
+    EXPECT_EQ(Prefs::GetInt("captions", 0), 1) << "stored the moment it is picked";
+
+    restartProcess();
+    startIn(0);
+    frames(2);
+    EXPECT_TRUE(GlobalSettings::captions);
+    tap("MenuCanvas/MainMenu/Settings");
+    frames(30);
+    EXPECT_EQ(SceneManager::activeScene()->find(path)->getComponent<ui::OptionList>()->value(), 1);
 }
 
 TEST_F(OpenSettings, TheCalibrationMarkBrightensWithTheSettingAsTheShadowsDo) {

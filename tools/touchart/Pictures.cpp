@@ -93,10 +93,11 @@ void lighterOn(Icon& icon) {
 
 void store(Icon& icon) {
     buttonBase(icon);
-    // A box with an arrow into it.
-    icon.fill(subtract(roundedBox({0.0f, -0.34f}, {0.46f, 0.24f}, 0.06f), roundedBox({0.0f, -0.27f}, {0.32f, 0.24f}, 0.03f)),
-              kSymbol);
-    icon.fill(arrow({0.0f, 0.62f}, {0.0f, -0.2f}, 0.3f), kSymbol);
+    // Into the bag: a satchel with a plus, unlike the palm's arrow of the hide button.
+    icon.fill(roundedBox({0.0f, -0.22f}, {0.48f, 0.34f}, 0.1f), kSymbol);
+    icon.fill(subtract(ring({0.0f, 0.14f}, 0.2f, 0.1f), roundedBox({0.0f, -0.1f}, {0.4f, 0.24f}, 0.0f)), kSymbol);
+    icon.fill(unite(segment({-0.19f, -0.22f}, {0.19f, -0.22f}, 0.12f), segment({0.0f, -0.41f}, {0.0f, -0.03f}, 0.12f)),
+              Rgba{0.1f, 0.11f, 0.12f, 1.0f});
 }
 
 void chevron(Icon& icon, float side) {
