@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -58,6 +59,8 @@ TEST_P(PrefsKill, EveryKillLeavesOneWholeWrite) {
     int32_t lastSeen[2] = {-1, -1};
     int torn = 0;
     int tornReads = 0;
+    int kills = 0;
+    long reads = 0;
     for (int r = 0; r < round.rounds; ++r) {
         std::vector<pid_t> pids;
         for (int w = 0; w < round.writers; ++w)
@@ -66,13 +69,14 @@ TEST_P(PrefsKill, EveryKillLeavesOneWholeWrite) {
         const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(delayMicros(random));
         while (std::chrono::steady_clock::now() < killAt) {
             const std::string bytes = readAll(file);
+            ++reads;
             std::string reason;
             if (!bytes.empty() && !PrefsCodec::decode(bytes, reason)) {
                 ++tornReads;
                 break;
             }
         }
-        for (pid_t pid : pids) ::kill(pid, SIGKILL);
+        for (pid_t pid : pids) kills += ::kill(pid, SIGKILL) == 0;
         for (pid_t pid : pids) ::waitpid(pid, nullptr, 0);
 
         if (!fs::exists(file)) continue; // killed before the first write ever landed
@@ -96,6 +100,8 @@ TEST_P(PrefsKill, EveryKillLeavesOneWholeWrite) {
             lastSeen[w] = std::max(lastSeen[w], value);
         }
     }
+    std::printf("%d writer(s): %d SIGKILLs over %d rounds, %ld reads while writing; torn files %d, torn reads %d\n",
+                round.writers, kills, round.rounds, reads, torn, tornReads);
     EXPECT_EQ(torn, 0) << "files left torn by a kill";
     EXPECT_EQ(tornReads, 0) << "torn files seen while the games wrote";
     EXPECT_GT(lastSeen[0], 0) << "no write ever landed: the kills came too early to test anything";
