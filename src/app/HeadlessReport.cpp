@@ -58,6 +58,18 @@ void writeHeadlessReport(std::ostream& out, uint32_t seed, int frames) {
     if (const Memory m = processMemory(); m.residentKb > 0) {
         out << "Memory: " << m.residentKb / 1024 << " MB resident, at most " << m.peakKb / 1024 << " MB.\n";
     }
+    if (gen && gen->player) {
+        // Bit-exact (hexadecimal floats): runs on two machines compare as text.
+        const Vec3 at = gen->player->transform().position();
+        char place[96];
+        std::snprintf(place, sizeof place, "Player at %a %a %a.\n", static_cast<double>(at.x),
+                      static_cast<double>(at.y), static_cast<double>(at.z));
+        out << place;
+    }
+    const StateHash::Parts parts = StateHash::parts(*scene);
+    out << "State parts: level " << formatStateHash(parts.level) << ", player " << formatStateHash(parts.players)
+        << ", monsters " << formatStateHash(parts.monsters) << ", doors " << formatStateHash(parts.doors)
+        << ", items " << formatStateHash(parts.items) << ".\n";
     out << "State hash " << formatStateHash(StateHash::of(*scene)) << '\n';
 }
 

@@ -103,6 +103,15 @@ void StateHash::add(Quat value) {
     add(value.w);
 }
 
+StateHash::Parts StateHash::parts(const Scene& scene) {
+    const auto one = [&](void (*add)(StateHash&, const Scene&)) {
+        StateHash h;
+        add(h, scene);
+        return h.value();
+    };
+    return {one(addLevel), one(addPlayers), one(addMonsters), one(addDoors), one(addItems)};
+}
+
 uint64_t StateHash::of(const Scene& scene) {
     StateHash h;
     addLevel(h, scene);

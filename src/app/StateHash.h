@@ -16,6 +16,16 @@ class Scene;
 class StateHash {
 public:
     static uint64_t of(const Scene& scene);
+    // The same state in parts, each hashed alone, so that two runs that end apart
+    // (another machine, a replay gone astray) show where they part.
+    struct Parts {
+        uint64_t level;
+        uint64_t players;
+        uint64_t monsters;
+        uint64_t doors;
+        uint64_t items;
+    };
+    static Parts parts(const Scene& scene);
 
     void add(uint64_t value);
     void add(int32_t value) { add(static_cast<uint64_t>(static_cast<uint32_t>(value))); }
