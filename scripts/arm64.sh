@@ -97,6 +97,8 @@ run_arm() { "$qemu" "$arm/deeper" --data "$repo/data" "$@"; }
 # player's place and the state hash with its parts); log lines and the memory
 # line are left out, since they carry timings and sizes of the machine.
 state_of() { grep -v -e '^\[' -e '^Memory:' || true; }
+# "level 0x..." and so on, one part a line.
+parts_of() { sed -n 's/^State parts: //p' "$1" | tr -d '.' | tr ',' '\n' | sed 's/^ *//'; }
 out="$arm/compare"
 mkdir -p "$out"
 # The player walks, turns and runs, so that the run moves the physics too.
@@ -120,6 +122,12 @@ for seed in "${seeds[@]}"; do
     fi
     if ! diff -q <(state_of <"$out/$name.run.x86") <(state_of <"$out/$name.run.arm64") >/dev/null; then
       verdict="${verdict/same/}${verdict:+ }RUN DIFFERS"
+    fi
+    if [ "${verdict%RUN DIFFERS}" != "$verdict" ]; then
+      # Which parts of the state part: level, player, monsters, doors, items.
+      parted="$(paste -d' ' <(parts_of "$out/$name.run.x86") <(parts_of "$out/$name.run.arm64") |
+        awk '$2 != $4 { printf "%s ", $1 }')"
+      [ -z "$parted" ] || verdict="$verdict (${parted% })"
     fi
     [ -n "$hash" ] || verdict="NO STATE HASH"
     [ "$verdict" = same ] || status=1
