@@ -325,7 +325,9 @@ void App::startHost() {
         Log::error(std::string("render pipeline: ") + e.what() + "; using the defaults");
     }
     // A phone plays by touch; a desktop by keyboard and mouse unless asked.
-    canvasMobileController::touchControls = options_.touch || (window_ && SdlInput::hasTouchScreen());
+    // The autopilot plays with the keyboard and the mouse, touch screen or not.
+    canvasMobileController::touchControls =
+        !options_.autopilot && (options_.touch || (window_ && SdlInput::hasTouchScreen()));
     DebugLines::setEnabled(options_.debugDraw || options_.drawWaypoints);
     WayPointsEditor::drawEveryGraph = options_.drawWaypoints;
     AudioEngine::start(AudioEngine::Options{!options_.headless && window_ != nullptr, {}});

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         ->needs(autopilot);
     cli.add_flag("--no-monsters", options.noMonsters, "Levels without monsters");
     autopilot->excludes("--replay"); // a replay's input comes from its file
+    autopilot->excludes("--touch");  // it plays with the keyboard and the mouse
     CLI11_PARSE(cli, argc, argv);
     if (options.autopilot && scene->count() == 0) options.scene = 2; // straight into the level
     if (options.dataDir.empty()) {

@@ -108,6 +108,13 @@ bool AutopilotLevel::step(const PilotView& me, float dt, PilotControls& out) {
     if (phase_ != Phase::Ride || !ride_->committed()) {
         if (dodge_.step(me, *route_, dt, out)) {
             dodging_ = true;
+            keptBack_ += dt;
+            if (keptBack_ > kLongestKeptBack) {
+                failure_ = "kept back " + std::to_string(static_cast<int>(kLongestKeptBack)) + " s by a " +
+                           dodge_.lastName() + " in " + AutopilotMap::describe(map_.cellUnder(dodge_.lastAt())) +
+                           " while " + doing_;
+                return false;
+            }
             return true;
         }
         if (dodging_) {
@@ -134,6 +141,7 @@ bool AutopilotLevel::step(const PilotView& me, float dt, PilotControls& out) {
     case Phase::Use: {
         const auto status = use_.step(me, useButton::butScr.get(), dt, out);
         if (status == AutopilotUse::Status::Busy) break;
+        if (status == AutopilotUse::Status::Done) keptBack_ = 0.0f;
         if (status == AutopilotUse::Status::Failed) {
             if (trace) Log::info("autopilot: gave up " + doing_ + ": " + use_.failure());
             planner_.giveUp(goal_.object);

@@ -34,6 +34,9 @@ public:
     const std::string& doing() const { return doing_; }
     // Times a monster was stared down or fled from.
     int dodges() const { return dodge_.dodges(); }
+
+    // Seconds of dodging without an errand done before the level is given up.
+    static constexpr float kLongestKeptBack = 300.0f;
     // Log a line for every goal and every use that failed (for tuning).
     static inline bool trace = false;
 
@@ -59,6 +62,7 @@ private:
     int blockedWalks_ = 0;
     MonsterDodge dodge_;
     bool dodging_ = false;
+    float keptBack_ = 0.0f; // seconds of dodging since the errands last got on
     std::string failure_;
     std::string doing_;
 };

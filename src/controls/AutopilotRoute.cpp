@@ -173,11 +173,11 @@ std::optional<std::vector<Vec3>> AutopilotRoute::escape(const Walks& walks, Vec3
     // The way may not pass nearer than this: a few metres, or where it stands now if nearer.
     const float keep = std::min(now, 4.0f) - 0.5f;
     int best = -1;
-    float bestDistance = now;
+    float bestDistance = now + 2.0f; // a flight must gain something
     for (size_t n = 0; n < nodes_.size() && n < walks.cost.size(); ++n) {
         if (!(walks.cost[n] <= longest)) continue;
         const float d = flatDistance(nodes_[n].pos, danger);
-        if (d <= bestDistance || d < keep + 0.5f) continue;
+        if (d <= bestDistance || d < keep + 0.5f || flatDistance(nodes_[n].pos, from) < 1.0f) continue;
         // Every point on the way keeps its distance from the danger.
         bool away = true;
         for (int m = walks.prev[n]; m >= 0 && away; m = walks.prev[static_cast<size_t>(m)]) {

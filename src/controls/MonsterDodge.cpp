@@ -38,23 +38,57 @@ bool MonsterDodge::dangerous(const PilotView& me, const MonsterWatch::Threat& th
            (threat.seen && me.lit > kInTheLight);
 }
 
+float MonsterDodge::stillFor(const MonsterWatch::Threat& threat, float time) {
+    const Monster* m = threat.monster.get();
+    for (Sighting& s : sightings_) {
+        if (s.monster != m) continue;
+        const Vec3 moved = threat.at - s.at;
+        if (std::hypot(moved.x, moved.z) > kStillRadius) {
+            s.at = threat.at;
+            s.since = time;
+        }
+        return time - s.since;
+    }
+    sightings_.push_back(Sighting{m, threat.at, time});
+    return 0.0f;
+}
+
 bool MonsterDodge::step(const PilotView& me, const AutopilotRoute& route, float dt, PilotControls& out) {
     since_ += dt;
     stareRest_ = std::max(0.0f, stareRest_ - dt);
     const auto threat = watch_.nearest(me);
-    // Coming on: nearer than a moment ago by more than a slow step.
+    // Coming on: the monster itself moved towards the player by more than a slow step.
     const Monster* now = threat ? threat->monster.get() : nullptr;
-    closing_ = now && now == last_ && threat->distance < lastDistance_ - 0.3f * dt;
+    closing_ = false;
+    if (now && now == last_) {
+        const Vec3 moved = threat->at - lastAt_;
+        const Vec3 towards = me.position - threat->at;
+        const float flat = std::hypot(towards.x, towards.z);
+        closing_ = flat > 0.0f && (moved.x * towards.x + moved.z * towards.z) / flat > 0.3f * dt;
+    }
     last_ = now;
+    if (threat) {
+        lastAt_ = threat->at;
+        lastName_ = now ? now->monsterName : std::string("monster");
+    }
     lastDistance_ = threat ? threat->distance : 0.0f;
-    const bool stalkerNear = threat && dangerous(me, *threat);
+    // A monster that stands still (stuck, or waiting) is walked past, not too near.
+    const bool ignoring = now && stillFor(*threat, me.time) > kStillFor && threat->distance > kRightHere;
+    const bool stalkerNear = threat && !ignoring && dangerous(me, *threat);
     switch (phase_) {
     case Phase::Watch:
+        flights_ = 0;
         if (!threat) return false;
         if (threat->spider && threat->seen && threat->distance < kStareRange && stareRest_ <= 0.0f) {
             ++dodges_;
             to(Phase::Stare);
             break;
+        }
+        if (stalkerNear && AutopilotLevel::trace) {
+            Log::info("autopilot: stalker at " + std::to_string(threat->at.x) + " " + std::to_string(threat->at.z) +
+                      " still " + std::to_string(stillFor(*threat, me.time)) + " s, " + std::to_string(threat->distance) + " m, hunting " +
+                      std::to_string(threat->hunting) + ", coming " + std::to_string(closing_) + ", seen " +
+                      std::to_string(threat->seen) + ", lit " + std::to_string(me.lit));
         }
         if (stalkerNear && !flee(me, route, *threat)) to(Phase::Hide);
         return phase_ != Phase::Watch;
@@ -72,12 +106,12 @@ bool MonsterDodge::step(const PilotView& me, const AutopilotRoute& route, float 
         out.run = out.forward && me.canRun;
         if (walker_.arrived() || walker_.stuck()) {
             // Still hunted at the end of the flight: on, while there is a way on.
-            if (!(threat && threat->hunting && flee(me, route, *threat))) to(Phase::Hide);
+            if (!(threat && threat->hunting && ++flights_ < kFlights && flee(me, route, *threat))) to(Phase::Hide);
         }
         break;
     case Phase::Hide:
         // Stand still in the dark; a stalker that comes on is fled from again.
-        if (!threat || threat->distance > kGone || !stalkerNear) {
+        if (!threat || !stalkerNear) {
             to(Phase::Watch);
             return false;
         }
