@@ -53,6 +53,8 @@ void writeHeadlessReport(std::ostream& out, uint32_t seed, int frames) {
         info.seed = seed;
         info.level = mapGenerator::difficulty;
         info.stateAfter = gen->stateAfterLayout;
+        info.biomes = gen->biomes;
+        info.placedRooms = gen->roomsField.size();
         writeLevelMapText(*gen, info, false, out);
     }
     if (const Memory m = processMemory(); m.residentKb > 0) {

@@ -5,11 +5,12 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/Process.h"
-#include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Instantiate.h"
-#include "platform/data/Prefab.h"
+#include "platform/data/JsonFieldReader.h"
+#include "platform/data/ObjectBuilder.h"
 #include "platform/data/TextAsset.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -21,8 +22,8 @@
 namespace deeper {
 namespace {
 
-using cell = mapGenerator::cell;
-using isolatedGroup = mapGenerator::isolatedGroup;
+using cell = LevelLayout::cell;
+using isolatedGroup = LevelLayout::isolatedGroup;
 
 constexpr size_t kTextWidth = 100;
 constexpr const char* kReset = "\x1b[0m";
@@ -47,7 +48,7 @@ std::string coords(const cell* c, const char* separator = ", ") {
 }
 
 // A gate that is also the start shows as the start; the summary says it is a gate.
-char glyphOf(const cell& c, const mapGenerator& gen) {
+char glyphOf(const cell& c, const LevelLayout& gen) {
     if (&c == gen.startCell) return '@';
     if (c.freeNum == -2) return 'G';
     if (c.biomID <= 0) return '.';
@@ -55,14 +56,14 @@ char glyphOf(const cell& c, const mapGenerator& gen) {
     return static_cast<char>('a' + (c.biomID - 10) % 26);
 }
 
-const char* colourOf(const cell& c, const mapGenerator& gen) {
+const char* colourOf(const cell& c, const LevelLayout& gen) {
     if (&c == gen.startCell) return kStartColour;
     if (c.freeNum == -2) return kGateColour;
     if (c.biomID <= 0) return kEmptyColour;
     return kBiomeColours[static_cast<size_t>(c.biomID - 1) % std::size(kBiomeColours)];
 }
 
-void writeCell(const cell& c, const mapGenerator& gen, bool colour, std::ostream& out) {
+void writeCell(const cell& c, const LevelLayout& gen, bool colour, std::ostream& out) {
     const char glyph = glyphOf(c, gen);
     if (colour) out << colourOf(c, gen);
     if (glyph == '.') {
@@ -99,7 +100,7 @@ std::string pad(int value, size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-void writeGrid(const mapGenerator& gen, bool colour, std::ostream& out) {
+void writeGrid(const LevelLayout& gen, bool colour, std::ostream& out) {
     const int n = static_cast<int>(gen.space.size());
     const std::string margin(4, ' ');
     // X labels every five cells, at the cells' columns.
@@ -130,8 +131,40 @@ void writeGrid(const mapGenerator& gen, bool colour, std::ostream& out) {
 }
 
 // Until the rooms are placed, the gate cells are kept apart from the main region.
-size_t roomCount(const mapGenerator& gen) {
-    return gen.roomsField.empty() ? gen.mainRegion.size() + gen.gateList.size() : gen.roomsField.size();
+size_t roomCount(const LevelLayout& gen, const LevelMapInfo& info) {
+    return info.placedRooms == 0 ? gen.mainRegion.size() + gen.gateList.size() : info.placedRooms;
+}
+
+nlohmann::json readJsonFile(const std::string& path) {
+    const std::string text = TextAsset::loadAsset(Assets::resolve(path))->text();
+    ObjectBuilder::checkJsonDepth(text, path);
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) throw DataError(path + ": not valid JSON");
+    return json;
+}
+
+// The object at a path of names ("Map", "Map/Generator") among a scene file's objects.
+const nlohmann::json& objectAt(const nlohmann::json& scene, const std::string& path, const std::string& file) {
+    const nlohmann::json* list = scene.is_object() && scene.contains("objects") ? &scene["objects"] : nullptr;
+    const nlohmann::json* found = nullptr;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        const size_t slash = std::min(path.find('/', begin), path.size());
+        const std::string name = path.substr(begin, slash - begin);
+        found = nullptr;
+        if (list && list->is_array()) {
+            for (const auto& object : *list) {
+                if (object.is_object() && object.value("name", std::string()) == name) {
+                    found = &object;
+                    break;
+                }
+            }
+        }
+        if (!found) throw DataError(file + ": no object \"" + path + "\"");
+        list = found->contains("children") ? &(*found)["children"] : nullptr;
+        begin = slash + 1;
+    }
+    return *found;
 }
 
 void writeJsonCell(const cell* c, std::ostream& out) {
@@ -184,25 +217,50 @@ void writeJsonList(const List& list, std::ostream& out, Write write) {
 
 } // namespace
 
-mapGenerator& createLevelGenerator(Scene& scene) {
-    registerLevelComponents();
-    // Loaded outside the asset cache: the copy needs the template only while it is made.
+LayoutSettings levelLayoutSettings(int level) {
     const std::string path = "level/map.json";
-    const std::shared_ptr<Prefab> prefab = Prefab::fromJson(TextAsset::loadAsset(Assets::resolve(path))->text(), path);
-    SceneObject& map = Instantiate(*prefab, scene);
-    auto* gen = map.getComponent<mapGenerator>();
-    if (!gen) throw DataError("level/map.json: the root object has no mapGenerator");
-    return *gen;
+    const nlohmann::json map = readJsonFile(path);
+    std::vector<PendingRef> unbound;
+    std::string scenePath;
+    std::string objectPath;
+    JsonFieldReader where(map, path, unbound);
+    where.visit("levelScene", scenePath);
+    where.visit("generator", objectPath);
+    where.finish();
+    if (scenePath.empty() || objectPath.empty()) {
+        throw DataError(path + ": names the level scene (\"levelScene\") and its generator object (\"generator\")");
+    }
+
+    // The generator's fields read as the scene reads them, into a generator that
+    // belongs to no scene: its references stay unbound, only their count matters.
+    const nlohmann::json scene = readJsonFile(scenePath);
+    const nlohmann::json& object = objectAt(scene, objectPath, scenePath);
+    const nlohmann::json* fields = nullptr;
+    if (object.contains("components") && object["components"].is_array()) {
+        for (const auto& c : object["components"]) {
+            if (c.is_object() && c.value("type", std::string()) == "mapGenerator" && c.contains("fields")) {
+                fields = &c["fields"];
+            }
+        }
+    }
+    if (!fields) throw DataError(scenePath + ": \"" + objectPath + "\" has no mapGenerator with fields");
+    mapGenerator gen;
+    JsonFieldReader reader(*fields, scenePath + ": " + objectPath + " (mapGenerator).fields", unbound);
+    gen.visitFields(reader);
+    reader.finish();
+    LayoutSettings settings = gen.layoutSettings();
+    settings.level = level;
+    return settings;
 }
 
-void writeLevelMapText(const mapGenerator& gen, const LevelMapInfo& info, bool colour, std::ostream& out) {
+void writeLevelMapText(const LevelLayout& gen, const LevelMapInfo& info, bool colour, std::ostream& out) {
     const size_t n = gen.space.size();
     out << "Level " << info.level << " from seed " << info.seed << ": " << n << " x " << n << " grid, "
-        << roomCount(gen) << " rooms, " << gen.gateList.size() << " gates, " << gen.groupList.size()
+        << roomCount(gen, info) << " rooms, " << gen.gateList.size() << " gates, " << gen.groupList.size()
         << " groups, " << gen.monsterPicks.size() << " monsters\n\n";
     writeGrid(gen, colour, out);
 
-    out << "\nLegend: 1-" << std::max(gen.biomes, 1) << " room of that biome   G gate room   @ start room   "
+    out << "\nLegend: 1-" << std::max(info.biomes, 1) << " room of that biome   G gate room   @ start room   "
         << "\u2500 \u2502 door   \u00b7 no room\n"
         << "        X grows to the right and Y downwards, as on the minimap\n\n";
     if (gen.startCell) {
@@ -239,7 +297,7 @@ void writeLevelMapText(const mapGenerator& gen, const LevelMapInfo& info, bool c
     for (const std::string& line : info.log) out << "Logged: " << line << '\n';
 }
 
-void writeLevelMapJson(const mapGenerator& gen, const LevelMapInfo& info, std::ostream& out) {
+void writeLevelMapJson(const LevelLayout& gen, const LevelMapInfo& info, std::ostream& out) {
     std::map<const isolatedGroup*, size_t> groupIndex;
     for (size_t i = 0; i < gen.groupList.size(); ++i) groupIndex[gen.groupList[i].get()] = i;
     const size_t n = gen.space.size();
@@ -296,16 +354,15 @@ int printLevelMap(uint32_t seed, int level, bool json, bool colour, std::ostream
     }
     LogCapture capture;
     try {
-        Scene scene("level");
-        mapGenerator& gen = createLevelGenerator(scene);
-        mapGenerator::difficulty = level;
-        Random::initState(seed);
-        gen.GenLayout();
+        const LayoutSettings settings = levelLayoutSettings(level);
+        RandomSource random(seed);
+        const LevelLayout gen = layOutLevel(settings, random);
 
         LevelMapInfo info;
         info.seed = seed;
         info.level = level;
-        info.stateAfter = Random::state();
+        info.biomes = settings.biomes;
+        info.stateAfter = gen.stateAfterLayout;
         for (const LogLine& line : capture.lines()) info.log.push_back(line.text);
         if (json) {
             writeLevelMapJson(gen, info, out);

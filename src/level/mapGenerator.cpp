@@ -21,53 +21,28 @@ bool mapGenerator::sameLevel = false;
 
 // ---- cell ------------------------------------------------------------------
 
-mapGenerator::cell& mapGenerator::cell::setBiome(int id) {
-    biomID = id;
-    return *this;
-}
-
-void mapGenerator::cell::connectGroup(isolatedGroup* group) { connectedGroups.push_back(group); }
-
-void mapGenerator::cell::Connect(cell& connectionTo, const SceneObject* betweenRDoor, float cellsize) {
-    if (betweenRDoor) {
-        SceneObject& copy = Instantiate(*betweenRDoor, betweenRDoor->scene());
-        auto* doorScr = copy.getComponent<AutomaticDoorScr>();
-        if (!doorScr) {
-            copy.scene().destroy(copy);
-            throw DataError("the door template \"" + betweenRDoor->name + "\" has no AutomaticDoorScr");
-        }
-        // The door template stands with its own z axis up, so this turns it about
-        // the vertical to face a corridor along x.
-        if (connectionTo.X != X) copy.transform().rotate(Vec3{0.0f, 0.0f, 90.0f});
-        copy.transform().setPosition(Vec3{static_cast<float>(connectionTo.X + X) * 0.5f * cellsize, 0.0f,
-                                          static_cast<float>(connectionTo.Y + Y) * 0.5f * cellsize});
-        doors.emplace_back(doorScr);
-        connectionTo.doors.emplace_back(doorScr);
-        doorScr->firstX = X;
-        doorScr->firstY = Y;
-        doorScr->secondX = connectionTo.X;
-        doorScr->secondY = connectionTo.Y;
+void LevelLayout::cell::placeDoor(cell& connectionTo, const SceneObject& doorTemplate, float cellsize) {
+    SceneObject& copy = Instantiate(doorTemplate, doorTemplate.scene());
+    auto* doorScr = copy.getComponent<AutomaticDoorScr>();
+    if (!doorScr) {
+        copy.scene().destroy(copy);
+        throw DataError("the door template \"" + doorTemplate.name + "\" has no AutomaticDoorScr");
     }
-    if (CheckConnection(&connectionTo)) return;
-    if (connections.empty()) connections.reserve(4); // a cell has at most four sides
-    connections.push_back(&connectionTo);
+    // The door template stands with its own z axis up, so this turns it about
+    // the vertical to face a corridor along x.
+    if (connectionTo.X != X) copy.transform().rotate(Vec3{0.0f, 0.0f, 90.0f});
+    copy.transform().setPosition(Vec3{static_cast<float>(connectionTo.X + X) * 0.5f * cellsize, 0.0f,
+                                      static_cast<float>(connectionTo.Y + Y) * 0.5f * cellsize});
+    doors.emplace_back(doorScr);
+    connectionTo.doors.emplace_back(doorScr);
+    doorScr->firstX = X;
+    doorScr->firstY = Y;
+    doorScr->secondX = connectionTo.X;
+    doorScr->secondY = connectionTo.Y;
 }
 
-bool mapGenerator::cell::CheckConnection(const cell* connected) const {
-    return std::find(connections.begin(), connections.end(), connected) != connections.end();
-}
-
-int mapGenerator::cell::checkDirection(const cell& c) const {
-    if (Y == c.Y) return X < c.X ? 1 : 3;
-    return Y < c.Y ? 0 : 2;
-}
-
-void mapGenerator::cell::Delete() {
+void LevelLayout::cell::Delete() {
     if (SceneObject* room = connectedRoom.get()) room->scene().destroy(*room);
-}
-
-void mapGenerator::isolatedGroup::InitGates(int GatesCount) {
-    gates.assign(static_cast<size_t>(std::max(GatesCount, 0)), Ref<GateRoomScr>{});
 }
 
 // ---- the behaviour ---------------------------------------------------------
@@ -151,41 +126,76 @@ void mapGenerator::GenMap() {
     PopulateMap();
 }
 
-// ---- grid ------------------------------------------------------------------
+// ---- layout ----------------------------------------------------------------
 
-bool mapGenerator::checkDroppingOut(int X, int Y, const Grid& grid) {
-    if (X < 0 || Y < 0) return true;
-    if (static_cast<size_t>(X) >= grid.size()) return true;
-    return static_cast<size_t>(Y) >= grid[static_cast<size_t>(X)].size();
+LayoutSettings mapGenerator::layoutSettings() const {
+    LayoutSettings s;
+    s.level = difficulty;
+    s.monsterTemplates = static_cast<int>(monster.size());
+    s.transitionMinFreeSpace = transitionMinFreeSpace;
+    s.perlinCoef = perlinCoef;
+    s.biomes = biomes;
+    s.border = border;
+    s.otstup = otstup;
+    s.dobavka = dobavka;
+    s.minL = minL;
+    s.maxL = maxL;
+    return s;
 }
 
-mapGenerator::Neighbours mapGenerator::neighboursIn(const cell& c, const Grid& grid) {
-    // Direction order 0, 1, 2, 3; random draws index into this order.
-    static constexpr int kStep[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    Neighbours out;
-    for (const auto& step : kStep) {
-        const int x = c.X + step[0];
-        const int y = c.Y + step[1];
-        if (checkDroppingOut(x, y, grid)) continue;
-        out.cells[static_cast<size_t>(out.count++)] = grid[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
-    }
-    return out;
+void mapGenerator::GenLayout() {
+    deleteOldLevel();
+    static_cast<LevelLayout&>(*this) = layOutLevel(layoutSettings(), Random::source());
+    takeMonsterPicks();
+    placeDoors();
 }
 
-std::vector<mapGenerator::cell*> mapGenerator::getNeighbours(const cell& currentCell, const Grid& grid, bool empty,
-                                                             const std::vector<cell*>& availableCells) {
-    const Neighbours all = neighboursIn(currentCell, grid);
-    std::vector<cell*> out;
-    for (int i = 0; i < all.count; ++i) {
-        cell* n = all.cells[static_cast<size_t>(i)];
-        if (empty && (n->biomID != 0 ||
-                      std::find(availableCells.begin(), availableCells.end(), n) == availableCells.end())) {
-            continue;
+void mapGenerator::pickSizeAndMonsters() {
+    LevelLayout::pickSizeAndMonsters(layoutSettings(), Random::source());
+    takeMonsterPicks();
+}
+
+void mapGenerator::layoutFromHeights() {
+    LevelLayout::layoutFromHeights(layoutSettings(), Random::source());
+    placeDoors();
+}
+
+void mapGenerator::takeMonsterPicks() {
+    // Each pick indexes the previous list, so a second generation in the same
+    // scene picks among the first one's picks.
+    const std::vector<Ref<SceneObject>> previous = monster;
+    monster.clear();
+    for (int pick : monsterPicks) monster.push_back(templateFor(previous[static_cast<size_t>(pick)]));
+}
+
+void mapGenerator::placeDoors() {
+    const SceneObject* doorTemplate = door.get();
+    if (!doorTemplate) return;
+    for (const auto& [from, to] : corridors) from->placeDoor(*to, *doorTemplate, cellSize);
+}
+
+void mapGenerator::deleteOldLevel() {
+    const size_t n = space.size();
+    for (size_t y = 0; y < n; ++y) {
+        for (size_t x = 0; x < n; ++x) {
+            cell& c = *space[x][y];
+            c.Delete();
+            // The doors of an abandoned layout go with it; a door sits in two
+            // cells' lists and destroy ignores the second request.
+            for (const Ref<AutomaticDoorScr>& d : c.doors) {
+                if (AutomaticDoorScr* scr = d.get()) scr->scene().destroy(scr->object());
+            }
         }
-        out.push_back(n);
     }
-    return out;
+    // The player and the monsters stand outside the rooms; their templates stay
+    // listed for the next generation.
+    for (const Spawned& s : spawned_) {
+        if (SceneObject* copy = s.copy.get()) copy->scene().destroy(*copy);
+    }
+    roomsField.clear();
+    static_cast<LevelLayout&>(*this) = LevelLayout{};
 }
+
 
 IVec2 mapGenerator::positionToCell(Vec3 worldPosition) const {
     const Vec3 origin = attached() ? transform().position() : Vec3{0.0f};
@@ -195,11 +205,6 @@ IVec2 mapGenerator::positionToCell(Vec3 worldPosition) const {
     return IVec2{static_cast<int>((worldPosition.x - origin.x) / cellSize + 0.5f),
                  static_cast<int>((worldPosition.z - origin.z) / cellSize + 0.5f)};
     // NOLINTEND(bugprone-incorrect-roundings)
-}
-
-mapGenerator::cell* mapGenerator::cellAt(int x, int y) const {
-    if (checkDroppingOut(x, y, space)) return nullptr;
-    return space[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
 }
 
 } // namespace deeper

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "level/LevelLayout.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Ref.h"
 #include "platform/data/Assets.h"
-#include "platform/data/Prefab.h"
 #include "platform/math/MathTypes.h"
 #include "platform/math/Random.h"
 #include "platform/render/Material.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,9 +16,6 @@
 
 namespace deeper {
 
-class AutomaticDoorScr;
-class GateRoomScr;
-class OneBlockRoom;
 class RoomsLIb;
 class Texture;
 class WayPoints;
@@ -31,103 +27,14 @@ public:
     using DataError::DataError;
 };
 
-// The level generator on the scene object "Map". It owns the grid of cells, builds
-// a level in its per-frame hook when GenNewMap is set, and is the one place other
-// behaviours ask about cells.
-//
-// Directions name the sides of a cell: 0 = +z (Y + 1), 1 = +x (X + 1),
-// 2 = -z (Y - 1), 3 = -x (X - 1); opposite sides differ by 2. A room turned by r
-// quarter turns (each +90 degrees, +z towards +x) faces world direction (k + r) % 4
-// with its template side k.
-class mapGenerator : public Behaviour {
+// The level generator on the scene object "Map". It owns the current level's
+// layout (its LevelLayout part: `space`, the gates, groups and start cell under
+// the names the rest of the game reads), builds a level in its per-frame hook when
+// GenNewMap is set, and is the one place other behaviours ask about cells. The
+// layout comes from layOutLevel with this behaviour's numbers and the game's random
+// source; the rooms, doors, player, monsters and minimap are then built on it.
+class mapGenerator : public Behaviour, public LevelLayout {
 public:
-    class isolatedGroup;
-
-    // One room slot of the grid. Cells are compared by identity and refer to each
-    // other by pointer; the generator's grid owns them.
-    class cell {
-    public:
-        cell(int x, int y) : X(x), Y(y) {}
-        cell(const cell&) = delete;
-        cell& operator=(const cell&) = delete;
-
-        int dist = 0;    // connections between this cell and the start cell along the room tree
-        int freeNum = 0; // -2 a gate cell, -1 a junction still a gate candidate
-        isolatedGroup* spaceGroup = nullptr;
-        std::vector<isolatedGroup*> connectedGroups; // a gate cell's groups, in the order found
-        bool playerHere = false;
-        int X = 0;
-        int Y = 0;
-        int biomID = 0; // 1..biomes; 0 = none
-        float heigth = 0.0f;
-        std::vector<Ref<AutomaticDoorScr>> doors;
-        std::vector<cell*> connections; // in the order they were connected
-        std::vector<int32_t> connectDirections; // the world direction of each connection
-        // The world directions of the room's door points: the very array of the
-        // room's graph (connectedCellIds), so linking rewrites both.
-        std::shared_ptr<std::vector<int32_t>> directionIds;
-        Ref<WayPoints> navigationPoints;
-        Ref<SceneObject> connectedRoom;
-        Ref<OneBlockRoom> roomScr;
-        int rotation = 0; // quarter turns of the placed room
-        bool Checked = false;
-        cell* prev = nullptr; // route-planning link
-
-        cell& setBiome(int id);
-        void connectGroup(isolatedGroup* group);
-        // Joins this cell to an adjacent one, one way. With a door template, a copy
-        // of it is placed between the two cells and listed in both.
-        void Connect(cell& connectionTo, const SceneObject* betweenRDoor, float cellsize);
-        bool CheckConnection(const cell* connected) const;
-        // The direction towards an adjacent cell; adjacency is not checked.
-        int checkDirection(const cell& c) const;
-        void Delete();
-
-        // Places the room: type and rotation from the connections, a template of
-        // the cell's biome from lib, turned and put at parent + pos under parent,
-        // its graph built and its door directions turned, its storages filled; the
-        // room is left inactive.
-        void SetRoom(Transform& parent, Vec3 pos, RoomsLIb& lib);
-        // Scatters each side's activators over the group on that side.
-        void InitGate();
-        // Binds the room's door points to the graphs of the neighbouring rooms.
-        void ConnectNavSystems(int32_t mapID);
-        // Shows or hides the room.
-        void enabl(bool enabled);
-        // The player has just entered this cell: shows the rooms behind its open doors.
-        void IsPlayerDislocation();
-    };
-
-    // The room type and quarter turns that fit a cell's connection directions.
-    struct RoomShape {
-        int32_t type = 0;
-        int32_t rotation = 0;
-    };
-    static RoomShape roomShapeFor(const std::vector<int32_t>& connectDirections);
-
-    // A node of the breadth-first search over cells; the search keeps its nodes alive.
-    class navCell {
-    public:
-        explicit navCell(cell* c) : inCell(c) {}
-        cell* inCell = nullptr;
-        std::shared_ptr<navCell> prev;
-    };
-
-    // The cells the room tree joins without passing a gate cell.
-    class isolatedGroup {
-    public:
-        std::vector<Ref<GateRoomScr>> gates;
-        std::vector<cell*> cellsContains; // in discovery order
-
-        void InitGates(int GatesCount);
-        // Puts each item into a room of the group whose storage has a free spot of
-        // the item's id; items that find none count as fitted on side dir.
-        void GenItemsActivators(const std::vector<AssetRef<Prefab>>& items, const std::vector<int32_t>& ids,
-                                GateRoomScr& gate, int32_t dir);
-    };
-
-    using Grid = std::vector<std::vector<std::unique_ptr<cell>>>; // indexed [X][Y]
-
     mapGenerator() = default;
     ~mapGenerator() override;
 
@@ -162,10 +69,6 @@ public:
     // view of it (an entity in the way counts as clear), or -1.
     std::optional<RoomChain> calculateWayToPoint(Vec3 currentPos, Vec3 targetPos, int32_t& targetPointId) const;
 
-    // The random source as the first half of the last generation left it; bug
-    // reports quote it next to the layout hash.
-    RandomState stateAfterLayout;
-
     // Statics shared across scenes.
     static int difficulty;
     static Ref<mapGenerator> generator;
@@ -177,8 +80,8 @@ public:
     static RandomState prevSeed;
     static bool sameLevel;
 
-    // Scene data.
-    int transitionMinFreeSpace = 2; // minimum spacing of gates, in connection steps
+    // Scene data; the layout's numbers are described on LayoutSettings.
+    int transitionMinFreeSpace = 2;
     std::vector<Ref<SceneObject>> monster;
     Ref<SceneObject> door;
     Ref<SceneObject> player;
@@ -186,49 +89,35 @@ public:
     Ref<RoomsLIb> gateRoomsLib; // gate cells
     Ref<RoomsLIb> elevatorsLib; // the elevator cell
     AssetRef<Material> miniMap; // receives the minimap texture
-    int mapSize = 20;
-    float cellSize = 10.0f;  // world units
-    float perlinCoef = 3.0f; // noise units spanned by one grid side
+    float cellSize = 10.0f; // world units
+    float perlinCoef = 3.0f;
     int biomes = 5;
-    float border = 0.0f;  // height at and above which a cell is ground
-    float otstup = 0.2f;  // weight of the distance-from-centre term
-    float dobavka = 0.0f; // weight of the closeness-to-centre term
+    float border = 0.0f;
+    float otstup = 0.2f;
+    float dobavka = 0.0f;
     int minL = 3;
-    int maxL = 6; // excluded
+    int maxL = 6;
     bool GenNewMap = false;
 
     // The level.
     int posX = -1; // the player's cell when last seen
     int posY = -1;
-    Grid space;
     std::vector<cell*> roomsField; // every room cell, in map-id order
     std::shared_ptr<Texture> miniMapTexture;
     cell* elevatorCell = nullptr;
     std::vector<cell*> farList; // where the elevator and the monsters may stand
 
-    // What the layout hands to the population step.
-    std::vector<cell*> mainRegion; // every room cell but the gate cells
-    std::vector<cell*> gateList;   // in acceptance order
-    std::vector<std::unique_ptr<isolatedGroup>> groupList;
-    cell* startCell = nullptr;
-    int greatestDistance = 0;
-    std::vector<int> monsterPicks; // template indices behind `monster`
-
-    static bool checkDroppingOut(int X, int Y, const Grid& grid);
-    // In-grid neighbours in direction order 0, 1, 2, 3. With empty set, only those
-    // without a biome that availableCells holds.
-    static std::vector<cell*> getNeighbours(const cell& currentCell, const Grid& grid, bool empty = false,
-                                            const std::vector<cell*>& availableCells = {});
     // The cell a world position belongs to (truncating toward zero); it may lie
     // outside the grid.
     IVec2 positionToCell(Vec3 worldPosition) const;
-    cell* cellAt(int x, int y) const;
 
     // Builds the whole level.
     void GenMap();
-    // The first half of GenMap: size, monsters, height field, regions, biomes, room
-    // tree, gates and groups.
+    // The first half of GenMap: the old level taken down, a new layout from this
+    // behaviour's numbers (layoutSettings) and the game's random source, the monster
+    // templates picked and the doors placed.
     void GenLayout();
+    LayoutSettings layoutSettings() const;
     // The second half: rooms, elevator, player, monsters and minimap.
     void PopulateMap();
     void placeRooms();
@@ -237,17 +126,14 @@ public:
     // Follows the spawned player's cell.
     void trackPlayer();
 
-    // The layout steps, in the order GenLayout runs them. Tests drive them one by
-    // one on grids of their own.
+    // The layout steps with this behaviour's numbers and the game's random source,
+    // for tests that drive them one by one on grids of their own. The monster
+    // templates follow the picks; the doors follow the corridors.
     void pickSizeAndMonsters();
     void deleteOldLevel();
-    void createGrid(int size);
-    void fillHeightField(float offset);
     void layoutFromHeights();
-
-    // Over sizes, biomes, connections, gates, groups and the start cell; quoted by
-    // bug reports and checked by tests.
-    uint64_t layoutHash() const;
+    // A copy of the door template in each corridor, in the order carved.
+    void placeDoors();
 
     // Consecutive failed generations after which the generator stops retrying.
     static constexpr int kMaxFailedGenerations = 30;
@@ -256,32 +142,11 @@ public:
     bool generationFailed() const { return generationFailed_; }
 
 private:
-    struct Neighbours {
-        std::array<cell*, 4> cells{};
-        int count = 0;
-    };
-    // The scene data the layout uses, after the checks that keep it from hanging.
-    struct LayoutSettings {
-        int runMin = 3;
-        int runMax = 6;
-        int gateSpacing = 2;
-        int biomeCount = 5;
-    };
-
-    static Neighbours neighboursIn(const cell& c, const Grid& grid);
-    size_t indexOf(const cell& c) const { return static_cast<size_t>(c.Y) * space.size() + static_cast<size_t>(c.X); }
-    LayoutSettings checkedSettings() const;
     // Raises LevelDataError when a catalogue is missing or empty.
     void checkCatalogues() const;
-
-    std::vector<cell*> collectGround();
-    std::vector<std::vector<cell*>> floodFillRegions(std::vector<cell*> ground);
-    void chooseMainRegion(std::vector<std::vector<cell*>>& regions);
-    void growBiomes(const LayoutSettings& settings);
-    void carveCorridors(const LayoutSettings& settings);
-    // False when the tree has no junction, so there are neither gates nor groups.
-    bool selectGates(const LayoutSettings& settings);
-    void buildGroups();
+    // The monster templates the layout's picks name, each pick indexing the list
+    // as it was before.
+    void takeMonsterPicks();
 
     // What the last generation spawned outside the rooms, and the templates each
     // came from: `player` and `monster` hold the copies once a level stands, so a

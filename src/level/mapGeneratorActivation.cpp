@@ -9,12 +9,12 @@
 
 namespace deeper {
 
-void mapGenerator::cell::enabl(bool enabled) {
+void LevelLayout::cell::enabl(bool enabled) {
     SceneObject* room = connectedRoom.get();
     if (room && room->activeSelf() != enabled) room->setActive(enabled);
 }
 
-void mapGenerator::cell::IsPlayerDislocation() {
+void LevelLayout::cell::IsPlayerDislocation() {
     // A door that fails to show its rooms ends the walk; the player's own room is
     // already shown.
     try {

@@ -15,7 +15,7 @@
 
 namespace deeper {
 
-mapGenerator::RoomShape mapGenerator::roomShapeFor(const std::vector<int32_t>& d) {
+LevelLayout::RoomShape LevelLayout::roomShapeFor(const std::vector<int32_t>& d) {
     switch (d.size()) {
     case 1: return {0, d[0]};
     case 2:
@@ -31,7 +31,7 @@ mapGenerator::RoomShape mapGenerator::roomShapeFor(const std::vector<int32_t>& d
     }
 }
 
-void mapGenerator::cell::SetRoom(Transform& parent, Vec3 pos, RoomsLIb& lib) {
+void LevelLayout::cell::SetRoom(Transform& parent, Vec3 pos, RoomsLIb& lib) {
     connectDirections.assign(connections.size(), 0);
     for (size_t i = 0; i < connections.size(); ++i) connectDirections[i] = checkDirection(*connections[i]);
     const RoomShape shape = roomShapeFor(connectDirections);
@@ -58,7 +58,7 @@ void mapGenerator::cell::SetRoom(Transform& parent, Vec3 pos, RoomsLIb& lib) {
     copy.setActive(false);
 }
 
-void mapGenerator::cell::InitGate() {
+void LevelLayout::cell::InitGate() {
     GateRoomScr* gate = connectedRoom->getComponent<GateRoomScr>();
     if (!gate) throw DataError("gate room \"" + connectedRoom->name + "\" has no GateRoomScr");
     gate->Init();
@@ -74,7 +74,7 @@ void mapGenerator::cell::InitGate() {
     }
 }
 
-void mapGenerator::isolatedGroup::GenItemsActivators(const std::vector<AssetRef<Prefab>>& items,
+void LevelLayout::isolatedGroup::GenItemsActivators(const std::vector<AssetRef<Prefab>>& items,
                                                      const std::vector<int32_t>& ids, GateRoomScr& gate,
                                                      int32_t dir) {
     if (items.empty()) return;
@@ -96,7 +96,7 @@ void mapGenerator::isolatedGroup::GenItemsActivators(const std::vector<AssetRef<
     gate.GenMechanics(problemItems, problemIds, dir);
 }
 
-void mapGenerator::cell::ConnectNavSystems(int32_t mapID) {
+void LevelLayout::cell::ConnectNavSystems(int32_t mapID) {
     std::vector<WayPoints*> graphs;
     graphs.reserve(connections.size());
     for (cell* c : connections) graphs.push_back(c->navigationPoints.get());

@@ -37,22 +37,23 @@ TEST(LevelScene, TheMapNamesTheDoorAndTheThreeCataloguesOfEveryTemplate) {
 }
 
 TEST(LevelScene, ThePrintedMapIsTheLayoutTheGameBuilds) {
-    // `deeper --map` lays levels out from its own small copy of the generator's
-    // numbers; a bug report quoting its map must describe the level the game made.
+    // `deeper --map` reads the level scene's generator numbers without building the
+    // scene; a bug report quoting its map must describe the level the game made.
     prepareContent();
     const std::unique_ptr<Scene> game = loadSceneFile("scenes/level.json");
     auto* gameGen = game->find("Map")->getComponent<mapGenerator>();
     ASSERT_NE(gameGen, nullptr);
-    Scene printed("map");
-    mapGenerator& printGen = createLevelGenerator(printed);
+    const std::vector<Ref<SceneObject>> templates = gameGen->monster;
     for (int level : {0, 4, 10}) {
+        const LayoutSettings printed = levelLayoutSettings(level);
         for (uint32_t seed : {1u, 7u, 2024u}) {
             mapGenerator::difficulty = level;
+            gameGen->monster = templates; // a new level scene's templates
             Random::initState(seed);
             gameGen->GenLayout();
-            Random::initState(seed);
-            printGen.GenLayout();
-            EXPECT_EQ(gameGen->layoutHash(), printGen.layoutHash()) << "seed " << seed << ", level " << level;
+            RandomSource random(seed);
+            EXPECT_EQ(gameGen->layoutHash(), layOutLevel(printed, random).layoutHash())
+                << "seed " << seed << ", level " << level;
         }
     }
     mapGenerator::difficulty = 0;

@@ -14,7 +14,7 @@
 namespace deeper {
 namespace {
 
-using cell = mapGenerator::cell;
+using cell = LevelLayout::cell;
 
 constexpr uint32_t kSeed = 42;
 constexpr int kLevel = 3;
@@ -23,13 +23,10 @@ class LevelMap : public ::testing::Test {
 protected:
     void SetUp() override {
         Assets::setDataRoot(DEEPER_SOURCE_DIR "/data");
-        gen = &createLevelGenerator(scene);
-        mapGenerator::difficulty = kLevel;
-        Random::initState(kSeed);
-        gen->GenLayout();
-        stateAfter = Random::state();
+        RandomSource random(kSeed);
+        layout = layOutLevel(levelLayoutSettings(kLevel), random);
+        stateAfter = random.state();
     }
-    void TearDown() override { mapGenerator::difficulty = 0; }
 
     std::string print(bool json, bool colour = false) {
         std::ostringstream out, err;
@@ -38,8 +35,8 @@ protected:
         return out.str();
     }
 
-    Scene scene{"level"};
-    mapGenerator* gen = nullptr;
+    LevelLayout layout;
+    const LevelLayout* gen = &layout;
     RandomState stateAfter;
 };
 

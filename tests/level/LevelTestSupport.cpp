@@ -90,7 +90,7 @@ private:
     std::vector<T> values_;
 };
 
-std::string treeProblems(const mapGenerator& gen, const std::vector<const cell*>& rooms) {
+std::string treeProblems(const LevelLayout& gen, const std::vector<const cell*>& rooms, bool withDoors) {
     const size_t side = gen.space.size();
     PerCell<char> isRoom(side, 0);
     for (const cell* c : rooms) isRoom[c] = 1;
@@ -111,10 +111,10 @@ std::string treeProblems(const mapGenerator& gen, const std::vector<const cell*>
                                     scr->secondY == c->Y);
                 if (joins) ++doors;
             }
-            if (gen.door && doors != 1) return at(c) + " -> " + at(n) + " has " + std::to_string(doors) + " doors";
+            if (withDoors && doors != 1) return at(c) + " -> " + at(n) + " has " + std::to_string(doors) + " doors";
         }
         links += c->connections.size();
-        if (gen.door && c->doors.size() != c->connections.size()) return at(c) + " has doors without connections";
+        if (withDoors && c->doors.size() != c->connections.size()) return at(c) + " has doors without connections";
     }
     if (links != 2 * (rooms.size() - 1)) return "the room tree has " + std::to_string(links / 2) + " links";
     int deepest = 0;
@@ -130,7 +130,7 @@ std::string treeProblems(const mapGenerator& gen, const std::vector<const cell*>
     return {};
 }
 
-std::string gateProblems(const mapGenerator& gen, const std::vector<const cell*>& rooms, int gateSpacing) {
+std::string gateProblems(const LevelLayout& gen, const std::vector<const cell*>& rooms, int gateSpacing) {
     PerCell<char> nearGates(gen.space.size(), 0);
     for (const cell* g : gen.gateList) {
         if (g->freeNum != -2 || g->connections.size() < 3) return at(g) + " is a gate but no junction";
@@ -149,7 +149,7 @@ std::string gateProblems(const mapGenerator& gen, const std::vector<const cell*>
     return {};
 }
 
-std::string groupProblems(const mapGenerator& gen, const std::vector<const cell*>& rooms) {
+std::string groupProblems(const LevelLayout& gen, const std::vector<const cell*>& rooms) {
     if (gen.gateList.empty() != gen.groupList.empty()) return "gates and groups disagree";
     PerCell<const isolatedGroup*> owner(gen.space.size(), nullptr);
     for (const auto& group : gen.groupList) {
@@ -195,25 +195,33 @@ std::string groupProblems(const mapGenerator& gen, const std::vector<const cell*
     return {};
 }
 
-} // namespace
-
-std::string layoutProblems(const mapGenerator& gen, int gateSpacing) {
+std::string problems(const LevelLayout& gen, int gateSpacing, int biomes, bool withDoors) {
     if (!gen.startCell) return "no start cell";
     std::vector<const cell*> rooms(gen.mainRegion.begin(), gen.mainRegion.end());
     rooms.insert(rooms.end(), gen.gateList.begin(), gen.gateList.end());
     for (const cell* c : rooms) {
-        if (c->biomID < 1 || c->biomID > gen.biomes) return at(c) + " has biome " + std::to_string(c->biomID);
+        if (c->biomID < 1 || c->biomID > biomes) return at(c) + " has biome " + std::to_string(c->biomID);
     }
     size_t withBiome = 0;
     for (const auto& column : gen.space) {
         for (const auto& c : column) withBiome += c->biomID != 0 ? 1 : 0;
     }
     if (withBiome != rooms.size()) return "a cell outside the main region has a biome";
-    for (const auto& check : {treeProblems(gen, rooms), gateProblems(gen, rooms, gateSpacing),
+    for (const auto& check : {treeProblems(gen, rooms, withDoors), gateProblems(gen, rooms, gateSpacing),
                               groupProblems(gen, rooms)}) {
         if (!check.empty()) return check;
     }
     return {};
+}
+
+} // namespace
+
+std::string layoutProblems(const LevelLayout& layout, const LayoutSettings& settings) {
+    return problems(layout, settings.transitionMinFreeSpace, settings.biomes, false);
+}
+
+std::string layoutProblems(const mapGenerator& gen, int gateSpacing) {
+    return problems(gen, gateSpacing, gen.biomes, static_cast<bool>(gen.door));
 }
 
 } // namespace deeper::leveltest

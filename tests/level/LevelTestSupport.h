@@ -23,6 +23,8 @@ struct LevelScene {
 void setGround(mapGenerator& gen, const std::vector<std::string>& rows);
 
 // Every promise the layout makes; empty when all hold, else the first broken one.
+// A generator with a door template also promises one door per link.
+std::string layoutProblems(const LevelLayout& layout, const LayoutSettings& settings);
 std::string layoutProblems(const mapGenerator& gen, int gateSpacing);
 
 } // namespace deeper::leveltest

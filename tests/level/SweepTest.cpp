@@ -9,37 +9,29 @@ namespace deeper {
 namespace {
 
 // Sanitized builds check a few hundred layouts, others thousands; the benchmark
-// sweeps further. Door copies are the slow part, so every fifth layout has them.
+// sweeps further.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t kSeedsPerLevel = 40;
+constexpr uint32_t kSeedsPerLevel = 200;
 #else
 constexpr uint32_t kSeedsPerLevel = 1000;
 #endif
 
-// Every level size, many seeds, with the level's own scene data.
+// Every level size, many seeds, with the level scene's own numbers.
 TEST(Sweep, EveryLayoutKeepsItsPromises) {
     Assets::setDataRoot(DEEPER_SOURCE_DIR "/data");
-    Scene scene("level");
-    mapGenerator& gen = createLevelGenerator(scene);
-    const std::vector<Ref<SceneObject>> templates = gen.monster;
-    const Ref<SceneObject> door = gen.door;
     int checked = 0;
     for (int level = 0; level <= 10; ++level) {
-        mapGenerator::difficulty = level;
+        const LayoutSettings settings = levelLayoutSettings(level);
         for (uint32_t seed = 0; seed < kSeedsPerLevel; ++seed) {
-            gen.monster = templates;
-            gen.door = seed % 5 == 0 ? door : Ref<SceneObject>{};
-            Random::initState(seed * 7919u + static_cast<uint32_t>(level));
-            gen.GenLayout();
-            scene.flushDestroys();
-            const std::string problems = leveltest::layoutProblems(gen, gen.transitionMinFreeSpace);
+            RandomSource random(seed * 7919u + static_cast<uint32_t>(level));
+            const LevelLayout layout = layOutLevel(settings, random);
+            const std::string problems = leveltest::layoutProblems(layout, settings);
             ASSERT_EQ(problems, "") << "level " << level << ", seed " << seed * 7919u + static_cast<uint32_t>(level);
-            ASSERT_EQ(gen.space.size(), static_cast<size_t>(std::min(2 * level + 10, 30)));
+            ASSERT_EQ(layout.space.size(), static_cast<size_t>(std::min(2 * level + 10, 30)));
             ++checked;
         }
     }
     EXPECT_EQ(checked, static_cast<int>(11 * kSeedsPerLevel));
-    mapGenerator::difficulty = 0;
 }
 
 // The same seed gives the same level on every run and every machine; a change
@@ -56,14 +48,10 @@ TEST(Sweep, GoldenLayouts) {
         {20240601, 10, 0x0184893f91408818ull},
     };
     for (const auto& c : cases) {
-        Scene scene("level");
-        mapGenerator& gen = createLevelGenerator(scene);
-        mapGenerator::difficulty = c.level;
-        Random::initState(c.seed);
-        gen.GenLayout();
-        EXPECT_EQ(gen.layoutHash(), c.hash) << std::hex << "seed " << std::dec << c.seed << ", level " << c.level;
+        RandomSource random(c.seed);
+        const LevelLayout layout = layOutLevel(levelLayoutSettings(c.level), random);
+        EXPECT_EQ(layout.layoutHash(), c.hash) << std::hex << "seed " << std::dec << c.seed << ", level " << c.level;
     }
-    mapGenerator::difficulty = 0;
 }
 
 } // namespace

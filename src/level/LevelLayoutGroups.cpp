@@ -2,13 +2,13 @@
 // become gates at random, kept apart by transitionMinFreeSpace steps, and the
 // rest of the tree falls into groups that only gates join.
 
-#include "level/mapGenerator.h"
+#include "level/LevelLayout.h"
 
 #include <algorithm>
 
 namespace deeper {
 
-bool mapGenerator::selectGates(const LayoutSettings& settings) {
+bool LevelLayout::selectGates(const CheckedSettings& settings, RandomSource& random) {
     std::vector<cell*> candidates;
     for (cell* c : mainRegion) {
         if (c->connections.size() >= 3) {
@@ -25,7 +25,7 @@ bool mapGenerator::selectGates(const LayoutSettings& settings) {
     std::vector<std::pair<cell*, int>> walk;
     int gateIndex = 0;
     while (!candidates.empty()) {
-        cell* gate = candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+        cell* gate = candidates[static_cast<size_t>(random.range(0, static_cast<int>(candidates.size())))];
         gate->freeNum = -2;
         gateList.push_back(gate);
         mainRegion.erase(std::find(mainRegion.begin(), mainRegion.end(), gate));
@@ -51,7 +51,7 @@ bool mapGenerator::selectGates(const LayoutSettings& settings) {
     return true;
 }
 
-void mapGenerator::buildGroups() {
+void LevelLayout::buildGroups() {
     // rest is only ever read at its front, so taking a cell out of it is a mark;
     // a cell that is queued or a member is marked as seen.
     const std::vector<cell*> rest = mainRegion;

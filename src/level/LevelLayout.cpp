@@ -1,13 +1,12 @@
-// The first half of level generation: grid size, monster picks, height field,
-// regions, biomes and the room tree. The order of random draws, and of every list
-// a draw indexes, decides the level: one random state gives one layout.
+// The layout of a level: grid size, monster picks, height field, regions, biomes
+// and the room tree (gates and groups in LevelLayoutGroups.cpp). The order of
+// random draws, and of every list a draw indexes, decides the level: one random
+// state gives one layout.
 
-#include "level/mapGenerator.h"
+#include "level/LevelLayout.h"
 
-#include "level/AutomaticDoorScr.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
 #include "platform/math/Perlin.h"
 
 #include <algorithm>
@@ -17,7 +16,7 @@
 namespace deeper {
 namespace {
 
-int drawIndex(size_t count) { return Random::Range(0, static_cast<int>(count)); }
+int drawIndex(RandomSource& random, size_t count) { return random.range(0, static_cast<int>(count)); }
 
 template <class T>
 void removeFirst(std::vector<T*>& list, const T* item) {
@@ -27,65 +26,106 @@ void removeFirst(std::vector<T*>& list, const T* item) {
 
 } // namespace
 
-void mapGenerator::GenLayout() {
-    pickSizeAndMonsters();
-    deleteOldLevel();
-    createGrid(mapSize);
-    fillHeightField(Random::Range(0.0f, 10000.0f));
-    layoutFromHeights();
-    stateAfterLayout = Random::state();
+// ---- cells and groups --------------------------------------------------------
+
+LevelLayout::cell& LevelLayout::cell::setBiome(int id) {
+    biomID = id;
+    return *this;
 }
 
-void mapGenerator::pickSizeAndMonsters() {
-    int level = difficulty;
+void LevelLayout::cell::connectGroup(isolatedGroup* group) { connectedGroups.push_back(group); }
+
+void LevelLayout::cell::Connect(cell& connectionTo, const SceneObject* betweenRDoor, float cellsize) {
+    if (betweenRDoor) placeDoor(connectionTo, *betweenRDoor, cellsize);
+    if (CheckConnection(&connectionTo)) return;
+    if (connections.empty()) connections.reserve(4); // a cell has at most four sides
+    connections.push_back(&connectionTo);
+}
+
+bool LevelLayout::cell::CheckConnection(const cell* connected) const {
+    return std::find(connections.begin(), connections.end(), connected) != connections.end();
+}
+
+int LevelLayout::cell::checkDirection(const cell& c) const {
+    if (Y == c.Y) return X < c.X ? 1 : 3;
+    return Y < c.Y ? 0 : 2;
+}
+
+void LevelLayout::isolatedGroup::InitGates(int GatesCount) {
+    gates.assign(static_cast<size_t>(std::max(GatesCount, 0)), Ref<GateRoomScr>{});
+}
+
+// ---- grid ------------------------------------------------------------------
+
+bool LevelLayout::checkDroppingOut(int X, int Y, const Grid& grid) {
+    if (X < 0 || Y < 0) return true;
+    if (static_cast<size_t>(X) >= grid.size()) return true;
+    return static_cast<size_t>(Y) >= grid[static_cast<size_t>(X)].size();
+}
+
+LevelLayout::Neighbours LevelLayout::neighboursIn(const cell& c, const Grid& grid) {
+    // Direction order 0, 1, 2, 3; random draws index into this order.
+    static constexpr int kStep[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    Neighbours out;
+    for (const auto& step : kStep) {
+        const int x = c.X + step[0];
+        const int y = c.Y + step[1];
+        if (checkDroppingOut(x, y, grid)) continue;
+        out.cells[static_cast<size_t>(out.count++)] = grid[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
+    }
+    return out;
+}
+
+std::vector<LevelLayout::cell*> LevelLayout::getNeighbours(const cell& currentCell, const Grid& grid, bool empty,
+                                                             const std::vector<cell*>& availableCells) {
+    const Neighbours all = neighboursIn(currentCell, grid);
+    std::vector<cell*> out;
+    for (int i = 0; i < all.count; ++i) {
+        cell* n = all.cells[static_cast<size_t>(i)];
+        if (empty && (n->biomID != 0 ||
+                      std::find(availableCells.begin(), availableCells.end(), n) == availableCells.end())) {
+            continue;
+        }
+        out.push_back(n);
+    }
+    return out;
+}
+
+LevelLayout::cell* LevelLayout::cellAt(int x, int y) const {
+    if (checkDroppingOut(x, y, space)) return nullptr;
+    return space[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
+}
+
+
+LevelLayout::~LevelLayout() = default;
+
+LevelLayout layOutLevel(const LayoutSettings& settings, RandomSource& random) {
+    LevelLayout layout;
+    layout.pickSizeAndMonsters(settings, random);
+    layout.createGrid(layout.mapSize);
+    layout.fillHeightField(random.range(0.0f, 10000.0f), settings);
+    layout.layoutFromHeights(settings, random);
+    layout.stateAfterLayout = random.state();
+    return layout;
+}
+
+void LevelLayout::pickSizeAndMonsters(const LayoutSettings& settings, RandomSource& random) {
+    int level = settings.level;
     if (level < 0) {
         Log::error("mapGenerator: difficulty " + std::to_string(level) + " is below 0; generating the first level");
         level = 0;
     }
     mapSize = std::min(level, 10) * 2 + 10;
     const int count = static_cast<int>(static_cast<float>(mapSize - 10) / 3.5f) + 2;
-
-    // Each pick indexes the previous array, so a second generation in the same
-    // scene picks among the first one's picks.
-    const std::vector<Ref<SceneObject>> previous = monster;
-    monster.assign(static_cast<size_t>(count), Ref<SceneObject>{});
+    const size_t templates = static_cast<size_t>(std::max(settings.monsterTemplates, 0));
     monsterPicks.assign(static_cast<size_t>(count), 0);
-    for (size_t i = 0; i < monster.size(); ++i) {
-        const int pick = drawIndex(previous.size());
-        if (previous.empty()) throw DataError("mapGenerator: the monster template list is empty");
-        monster[i] = templateFor(previous[static_cast<size_t>(pick)]);
-        monsterPicks[i] = pick;
+    for (int& pick : monsterPicks) {
+        pick = drawIndex(random, templates);
+        if (templates == 0) throw DataError("mapGenerator: the monster template list is empty");
     }
 }
 
-void mapGenerator::deleteOldLevel() {
-    const size_t n = space.size();
-    for (size_t y = 0; y < n; ++y) {
-        for (size_t x = 0; x < n; ++x) {
-            cell& c = *space[x][y];
-            c.Delete();
-            // The doors of an abandoned layout go with it; a door sits in two
-            // cells' lists and destroy ignores the second request.
-            for (const Ref<AutomaticDoorScr>& d : c.doors) {
-                if (AutomaticDoorScr* scr = d.get()) scr->scene().destroy(scr->object());
-            }
-        }
-    }
-    // The player and the monsters stand outside the rooms; their templates stay
-    // listed for the next generation.
-    for (const Spawned& s : spawned_) {
-        if (SceneObject* copy = s.copy.get()) copy->scene().destroy(*copy);
-    }
-    roomsField.clear();
-    mainRegion.clear();
-    gateList.clear();
-    startCell = nullptr;
-    greatestDistance = 0;
-    space.clear();
-    groupList.clear();
-}
-
-void mapGenerator::createGrid(int size) {
+void LevelLayout::createGrid(int size) {
     const size_t n = static_cast<size_t>(std::max(size, 0));
     space.clear();
     space.resize(n);
@@ -97,10 +137,10 @@ void mapGenerator::createGrid(int size) {
     }
 }
 
-void mapGenerator::fillHeightField(float offset) {
+void LevelLayout::fillHeightField(float offset, const LayoutSettings& settings) {
     const size_t count = space.size();
     const float n = static_cast<float>(count);
-    const float d = n / perlinCoef;
+    const float d = n / settings.perlinCoef;
     for (size_t y = 0; y < count; ++y) {
         for (size_t x = 0; x < count; ++x) {
             const float fx = static_cast<float>(x);
@@ -109,14 +149,18 @@ void mapGenerator::fillHeightField(float offset) {
             // dobavka the centre at half weight.
             const float t = (std::fabs(fx - 0.5f * n) + std::fabs(fy - 0.5f * n)) / n;
             space[x][y]->heigth =
-                perlinNoise(offset + fx / d, offset + fy / d) + t * otstup + (1.0f - t) * 0.5f * dobavka;
+                perlinNoise(offset + fx / d, offset + fy / d) + t * settings.otstup + (1.0f - t) * 0.5f * settings.dobavka;
         }
     }
 }
 
-mapGenerator::LayoutSettings mapGenerator::checkedSettings() const {
-    LayoutSettings s{minL, maxL, transitionMinFreeSpace, biomes};
-    const LayoutSettings fallback;
+LevelLayout::CheckedSettings LevelLayout::checked(const LayoutSettings& settings) {
+    const int minL = settings.minL;
+    const int maxL = settings.maxL;
+    const int transitionMinFreeSpace = settings.transitionMinFreeSpace;
+    const int biomes = settings.biomes;
+    CheckedSettings s{minL, maxL, transitionMinFreeSpace, biomes};
+    const CheckedSettings fallback;
     // Every run must carve at least one step, or the active list never shrinks.
     if (minL < 1 || maxL < 0) {
         Log::error("mapGenerator: corridor runs minL = " + std::to_string(minL) + ", maxL = " + std::to_string(maxL) +
@@ -139,22 +183,24 @@ mapGenerator::LayoutSettings mapGenerator::checkedSettings() const {
     return s;
 }
 
-void mapGenerator::layoutFromHeights() {
-    const LayoutSettings settings = checkedSettings();
+void LevelLayout::layoutFromHeights(const LayoutSettings& settings, RandomSource& random) {
+    const CheckedSettings steps = checked(settings);
     mainRegion.clear();
     gateList.clear();
     groupList.clear();
+    corridors.clear();
     startCell = nullptr;
     greatestDistance = 0;
 
-    std::vector<std::vector<cell*>> regions = floodFillRegions(collectGround());
-    chooseMainRegion(regions);
-    growBiomes(settings);
-    carveCorridors(settings);
-    if (selectGates(settings)) buildGroups();
+    std::vector<std::vector<cell*>> regions =
+        floodFillRegions(collectGround(settings.border), settings.border, random);
+    chooseMainRegion(regions, settings.border);
+    growBiomes(steps, random);
+    carveCorridors(steps, random);
+    if (selectGates(steps, random)) buildGroups();
 }
 
-std::vector<mapGenerator::cell*> mapGenerator::collectGround() {
+std::vector<LevelLayout::cell*> LevelLayout::collectGround(float border) {
     std::vector<cell*> ground;
     const size_t n = space.size();
     for (size_t y = 0; y < n; ++y) {
@@ -169,7 +215,8 @@ std::vector<mapGenerator::cell*> mapGenerator::collectGround() {
     return ground;
 }
 
-std::vector<std::vector<mapGenerator::cell*>> mapGenerator::floodFillRegions(std::vector<cell*> ground) {
+std::vector<std::vector<LevelLayout::cell*>> LevelLayout::floodFillRegions(std::vector<cell*> ground, float border,
+                                                                        RandomSource& random) {
     std::vector<std::vector<cell*>> regions;
     // Cells leave the ground list as the fill reaches them. Marking them and
     // compacting before each seed draw keeps the list's order without erasing one
@@ -180,7 +227,7 @@ std::vector<std::vector<mapGenerator::cell*>> mapGenerator::floodFillRegions(std
     while (remaining > 0) {
         ground.erase(std::remove_if(ground.begin(), ground.end(), [&](cell* c) { return taken[indexOf(*c)] != 0; }),
                      ground.end());
-        cell* seed = ground[static_cast<size_t>(drawIndex(ground.size()))];
+        cell* seed = ground[static_cast<size_t>(drawIndex(random, ground.size()))];
         std::vector<cell*> region;
         seed->Checked = true;
         queue.clear();
@@ -206,7 +253,7 @@ std::vector<std::vector<mapGenerator::cell*>> mapGenerator::floodFillRegions(std
     return regions;
 }
 
-void mapGenerator::chooseMainRegion(std::vector<std::vector<cell*>>& regions) {
+void LevelLayout::chooseMainRegion(std::vector<std::vector<cell*>>& regions, float border) {
     if (regions.empty()) {
         std::ostringstream message;
         message << "mapGenerator: no ground cell; every height of the " << space.size() << " x " << space.size()
@@ -226,11 +273,11 @@ void mapGenerator::chooseMainRegion(std::vector<std::vector<cell*>>& regions) {
     regions.clear();
 }
 
-void mapGenerator::growBiomes(const LayoutSettings& settings) {
+void LevelLayout::growBiomes(const CheckedSettings& settings, RandomSource& random) {
     const size_t biomeCount = static_cast<size_t>(settings.biomeCount);
     std::vector<std::vector<cell*>> frontier(biomeCount);
     for (size_t b = 0; b < biomeCount; ++b) {
-        cell* seed = mainRegion[static_cast<size_t>(drawIndex(mainRegion.size()))];
+        cell* seed = mainRegion[static_cast<size_t>(drawIndex(random, mainRegion.size()))];
         frontier[b].push_back(&seed->setBiome(static_cast<int>(b) + 1));
     }
 
@@ -249,7 +296,7 @@ void mapGenerator::growBiomes(const LayoutSettings& settings) {
                     ++finished;
                     break;
                 }
-                cell* from = list[static_cast<size_t>(drawIndex(list.size()))];
+                cell* from = list[static_cast<size_t>(drawIndex(random, list.size()))];
                 const Neighbours around = neighboursIn(*from, space);
                 Neighbours free;
                 for (int i = 0; i < around.count; ++i) {
@@ -257,7 +304,7 @@ void mapGenerator::growBiomes(const LayoutSettings& settings) {
                     if (n->biomID == 0 && inMain[indexOf(*n)]) free.cells[static_cast<size_t>(free.count++)] = n;
                 }
                 if (free.count > 0) {
-                    cell* grown = free.cells[static_cast<size_t>(drawIndex(static_cast<size_t>(free.count)))];
+                    cell* grown = free.cells[static_cast<size_t>(drawIndex(random, static_cast<size_t>(free.count)))];
                     list.push_back(&grown->setBiome(static_cast<int>(b) + 1));
                     break;
                 }
@@ -267,10 +314,10 @@ void mapGenerator::growBiomes(const LayoutSettings& settings) {
     }
 }
 
-void mapGenerator::carveCorridors(const LayoutSettings& settings) {
+void LevelLayout::carveCorridors(const CheckedSettings& settings, RandomSource& random) {
     // Checked is still set on every cell the flood fill reached; here it means
     // "not carved yet".
-    startCell = mainRegion[static_cast<size_t>(drawIndex(mainRegion.size()))];
+    startCell = mainRegion[static_cast<size_t>(drawIndex(random, mainRegion.size()))];
     std::vector<cell*> active{startCell};
     // How often each cell sits in the active list: most runs end on a cell that is
     // not in it, and the count spares searching the whole list for it.
@@ -281,11 +328,10 @@ void mapGenerator::carveCorridors(const LayoutSettings& settings) {
     };
     activeCount[indexOf(*startCell)] = 1;
     greatestDistance = 0;
-    const SceneObject* doorTemplate = door.get();
     while (!active.empty()) {
-        cell* cur = active[static_cast<size_t>(drawIndex(active.size()))];
+        cell* cur = active[static_cast<size_t>(drawIndex(random, active.size()))];
         cur->Checked = false;
-        const int run = Random::Range(settings.runMin, settings.runMax);
+        const int run = random.range(settings.runMin, settings.runMax);
         for (int l = 0; l < run; ++l) {
             const Neighbours around = neighboursIn(*cur, space);
             Neighbours open;
@@ -301,9 +347,10 @@ void mapGenerator::carveCorridors(const LayoutSettings& settings) {
                 break;
             }
             if (open.count >= 2) activate(cur);
-            cell* next = open.cells[static_cast<size_t>(drawIndex(static_cast<size_t>(open.count)))];
-            cur->Connect(*next, doorTemplate, cellSize);
+            cell* next = open.cells[static_cast<size_t>(drawIndex(random, static_cast<size_t>(open.count)))];
+            cur->Connect(*next, nullptr, 0.0f);
             next->Connect(*cur, nullptr, 0.0f);
+            corridors.emplace_back(cur, next);
             next->dist = cur->dist + 1;
             greatestDistance = std::max(greatestDistance, cur->dist + 1);
             cur = next;
@@ -313,7 +360,7 @@ void mapGenerator::carveCorridors(const LayoutSettings& settings) {
     }
 }
 
-uint64_t mapGenerator::layoutHash() const {
+uint64_t LevelLayout::layoutHash() const {
     // FNV-1a over 32-bit words.
     uint64_t h = 14695981039346656037ull;
     auto mix = [&h](int32_t value) {
