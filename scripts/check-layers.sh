@@ -16,4 +16,12 @@ if [ -n "$found" ]; then
   echo "$found" >&2
   exit 1
 fi
+# The items read the level (their rooms, the minimap, the monsters); the level
+# creates items through level/LevelItem.h and names no item type.
+found=$(git ls-files 'src/level/*' | xargs -r grep -nE '#[[:space:]]*include[[:space:]]*"objects/' || true)
+if [ -n "$found" ]; then
+  echo "The level includes objects/ (use level/LevelItem.h):" >&2
+  echo "$found" >&2
+  exit 1
+fi
 echo "Layers: clean"

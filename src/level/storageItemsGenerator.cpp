@@ -1,7 +1,7 @@
 #include "level/storageItemsGenerator.h"
 
+#include "level/LevelItem.h"
 #include "level/mapGenerator.h"
-#include "objects/throwable.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -93,9 +93,9 @@ void storageItemsGenerator::place(const SceneObject& original, Transform& spot, 
     const Vec3 own = original.transform().localEulerAngles();
     copy.transform().setPosition(spot.position());
     copy.transform().setEulerAngles(Vec3{own.x, storageYaw + own.y + yaw, own.z});
-    for (throwable* item : copy.getComponentsInChildren<throwable>(true)) {
-        item->mapGen = gen;
-        copy.transform().translate(Vec3{0.0f, item->height, 0.0f});
+    for (LevelItem* item : copy.getComponentsInChildren<LevelItem>(true)) {
+        item->putInLevel(gen.get());
+        copy.transform().translate(Vec3{0.0f, item->restingHeight(), 0.0f});
     }
 }
 

@@ -81,6 +81,8 @@ void throwable::update() {
     affected = false;
 }
 
+void throwable::putInLevel(mapGenerator* gen) { mapGen = gen; }
+
 void throwable::refile() {
     // Items outside a generated level (a menu's props, a test bench) have no rooms.
     if (!mapGen) return;

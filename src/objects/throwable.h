@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/LevelItem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -32,9 +33,11 @@ class mapGenerator;
 //   frozen     kinematic, not watched         creation (kinematic in data), settling
 //   simulated  dynamic, watched (timerSwitch) startTimer: a contact, a wake-up, a throw
 //   held       kinematic, collider off        the use action or the inventory
-class throwable : public Behaviour {
+class throwable : public Behaviour, public LevelItem {
 public:
     const char* typeName() const override { return "throwable"; }
+    void putInLevel(mapGenerator* gen) override;
+    float restingHeight() const override { return height; }
     void visitFields(FieldVisitor& v) override;
     void awake() override;
     void update() override;
