@@ -41,7 +41,7 @@ class Texture final : public Asset {
     void apply() { ++version_; }
     uint32_t version() const { return version_; }
 
-    // PNG (or any stb_image format) from a file.
+    // A PNG or JPEG file, decoded by Image (the one picture decoder).
     static std::shared_ptr<Texture> loadAsset(const std::filesystem::path& file);
 
     // The renderer's own handle; nothing else touches these.
