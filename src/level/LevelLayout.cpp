@@ -7,6 +7,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/math/Fnv1a.h"
 #include "platform/math/Perlin.h"
 
 #include <algorithm>
@@ -362,15 +363,8 @@ void LevelLayout::carveCorridors(const CheckedSettings& settings, RandomSource& 
 
 uint64_t LevelLayout::layoutHash() const {
     // FNV-1a over 32-bit words.
-    uint64_t h = 14695981039346656037ull;
-    auto mix = [&h](int32_t value) {
-        uint32_t word = static_cast<uint32_t>(value);
-        for (int i = 0; i < 4; ++i) {
-            h ^= word & 0xFFu;
-            h *= 1099511628211ull;
-            word >>= 8;
-        }
-    };
+    Fnv1a<> h;
+    auto mix = [&h](int32_t value) { h.addLittleEndian(static_cast<uint32_t>(value), 4); };
     auto mixCell = [&mix](const cell* c) {
         mix(c ? c->X : -1);
         mix(c ? c->Y : -1);
@@ -396,7 +390,7 @@ uint64_t LevelLayout::layoutHash() const {
     }
     mixCell(startCell);
     mix(greatestDistance);
-    return h;
+    return h.value();
 }
 
 } // namespace deeper

@@ -1,5 +1,7 @@
 #include "OggWriter.h"
 
+#include "platform/math/Fnv1a.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -10,14 +12,7 @@ namespace soundgen {
 namespace {
 
 // FNV-1a of the name: a stable, distinct serial number per clip.
-int serialFor(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int>(h & 0x7fffffff);
-}
+int serialFor(const std::string& name) { return static_cast<int>(deeper::Fnv1a<uint32_t>::of(name) & 0x7fffffff); }
 
 void append(std::vector<uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);

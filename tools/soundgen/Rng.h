@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/math/Fnv1a.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -11,14 +13,7 @@ namespace soundgen {
 class Rng {
   public:
     explicit Rng(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
-    static Rng forName(std::string_view name) {
-        uint32_t h = 2166136261u; // FNV-1a
-        for (char c : name) {
-            h ^= static_cast<uint8_t>(c);
-            h *= 16777619u;
-        }
-        return Rng(h);
-    }
+    static Rng forName(std::string_view name) { return Rng(deeper::Fnv1a<uint32_t>::of(name)); }
 
     uint32_t next() {
         state_ ^= state_ << 13;
