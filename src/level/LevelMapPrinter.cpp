@@ -7,7 +7,7 @@
 #include "platform/core/Process.h"
 #include "platform/data/Assets.h"
 #include "platform/data/JsonFieldReader.h"
-#include "platform/data/ObjectBuilder.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/TextAsset.h"
 
 #include <nlohmann/json.hpp>
@@ -136,11 +136,7 @@ size_t roomCount(const LevelLayout& gen, const LevelMapInfo& info) {
 }
 
 nlohmann::json readJsonFile(const std::string& path) {
-    const std::string text = TextAsset::loadAsset(Assets::resolve(path))->text();
-    ObjectBuilder::checkJsonDepth(text, path);
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) throw DataError(path + ": not valid JSON");
-    return json;
+    return JsonFile::parseObject(TextAsset::loadAsset(Assets::resolve(path))->text(), path);
 }
 
 // The object at a path of names ("Map", "Map/Generator") among a scene file's objects.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/ObjectBuilder.h"
 #include "platform/data/TextAsset.h"
 
@@ -56,9 +57,7 @@ std::shared_ptr<Prefab> Prefab::fromJson(const std::string& text, const std::str
         throw DataError(file + ": prefabs nest more than " + std::to_string(kMaxNestedFiles) +
                         " files deep, the most they may");
     }
-    ObjectBuilder::checkJsonDepth(text, file);
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) throw DataError(file + ": not valid JSON");
+    nlohmann::json json = JsonFile::parse(text, file);
     auto prefab = std::make_shared<Prefab>();
     stack.push_back(file);
     try {

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/ObjectBuilder.h"
 #include "platform/data/TextAsset.h"
 
@@ -16,9 +17,7 @@ std::unique_ptr<Scene> loadSceneFile(const std::string& path) {
 }
 
 std::unique_ptr<Scene> loadSceneJson(const std::string& text, const std::string& file) {
-    ObjectBuilder::checkJsonDepth(text, file);
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) throw DataError(file + ": not valid JSON");
+    nlohmann::json json = JsonFile::parse(text, file);
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
         throw DataError(file + ": a scene file is {\"objects\": [...]}");
     }

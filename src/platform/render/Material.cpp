@@ -2,9 +2,9 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/Assets.h"
+#include "platform/data/JsonFile.h"
 #include "platform/render/Texture.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace deeper {
@@ -62,10 +62,7 @@ std::shared_ptr<Material> Material::makeInstance() const {
 
 std::shared_ptr<Material> Material::loadAsset(const std::filesystem::path& file) {
     const std::string where = file.string();
-    std::ifstream in(file);
-    if (!in) throw DataError(where + ": cannot be read");
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) throw DataError(where + ": not a JSON object");
+    const json root = JsonFile::readObject(file);
 
     auto material = std::make_shared<Material>(file.stem().string());
     if (auto* v = member(root, "name", json::value_t::string, where)) material->name = v->get<std::string>();

@@ -2,10 +2,10 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/Assets.h"
+#include "platform/data/JsonFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
@@ -387,12 +387,7 @@ std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, b
 } // namespace
 
 std::shared_ptr<Mesh> Mesh::loadAsset(const std::filesystem::path& file) {
-    const std::string where = file.string();
-    std::ifstream in(file);
-    if (!in) throw DataError(where + ": cannot be read");
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) throw DataError(where + ": not a JSON object");
-    return meshFromJson(root, where, true);
+    return meshFromJson(JsonFile::readObject(file), file.string(), true);
 }
 
 } // namespace deeper

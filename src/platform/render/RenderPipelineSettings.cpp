@@ -2,10 +2,10 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/JsonFieldReader.h"
+#include "platform/data/JsonFile.h"
 #include "platform/render/RenderFeature.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace deeper {
@@ -80,27 +80,27 @@ int RenderPipelineSettings::runCameraPasses(Camera& camera, const RenderTargetDe
 
 std::shared_ptr<RenderPipelineSettings> RenderPipelineSettings::loadAsset(const std::filesystem::path& file) {
     const std::string where = file.string();
-    std::ifstream in(file);
-    if (!in) throw DataError(where + ": cannot be read");
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) throw DataError(where + ": not a JSON object");
+    const json root = JsonFile::readObject(file);
 
     auto settings = std::make_shared<RenderPipelineSettings>();
-    if (auto it = root.find("renderScale"); it != root.end()) {
-        if (!it->is_number()) throw DataError(where + ": renderScale is not a number");
-        settings->setRenderScale(it->get<float>());
-    }
-    if (auto it = root.find("msaaSampleCount"); it != root.end()) {
-        if (!it->is_number_integer()) throw DataError(where + ": msaaSampleCount is not a whole number");
-        settings->setMsaaSampleCount(it->get<int>());
-    }
-    for (auto [key, target] : {std::pair{"glowStrength", &settings->glowStrength},
-                               std::pair{"glowThreshold", &settings->glowThreshold},
-                               std::pair{"brightness", &settings->brightness}}) {
-        if (auto it = root.find(key); it != root.end()) {
-            if (!it->is_number()) throw DataError(where + ": " + key + " is not a number");
-            *target = std::clamp(it->get<float>(), 0.0f, 4.0f);
-        }
+    // The plain settings go through the data layer's reader, which names the file
+    // and the field and refuses a key that names no setting.
+    std::vector<PendingRef> noRefs;
+    json plain = root;
+    plain.erase("rendererFeatures");
+    JsonFieldReader plainReader(plain, where, noRefs);
+    float renderScale = settings->renderScale();
+    int32_t msaaSampleCount = settings->msaaSampleCount();
+    plainReader.visit("renderScale", renderScale);
+    plainReader.visit("msaaSampleCount", msaaSampleCount);
+    plainReader.visit("glowStrength", settings->glowStrength);
+    plainReader.visit("glowThreshold", settings->glowThreshold);
+    plainReader.visit("brightness", settings->brightness);
+    plainReader.finish();
+    if (plain.contains("renderScale")) settings->setRenderScale(renderScale);
+    if (plain.contains("msaaSampleCount")) settings->setMsaaSampleCount(msaaSampleCount);
+    for (float* value : {&settings->glowStrength, &settings->glowThreshold, &settings->brightness}) {
+        *value = std::clamp(*value, 0.0f, 4.0f);
     }
     if (auto it = root.find("rendererFeatures"); it != root.end()) {
         if (!it->is_array()) throw DataError(where + ": rendererFeatures is not a list");

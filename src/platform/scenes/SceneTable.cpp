@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/data/Assets.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/TextAsset.h"
 
 #include <charconv>
@@ -15,8 +16,7 @@ SceneTable SceneTable::load(const std::string& assetPath) {
 }
 
 SceneTable SceneTable::parse(const std::string& text, const std::string& file) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) throw DataError(file + ": not valid JSON");
+    const nlohmann::json json = JsonFile::parse(text, file);
     if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_object()) {
         throw DataError(file + ": a scene table is {\"scenes\": {\"<number>\": \"<scene file>\", ...}}");
     }

@@ -142,10 +142,14 @@ TEST_F(PipelineFile, BadFilesNameTheFileAndTheField) {
              "fields": {"settings": {"material": "materials/missing.json"}}}]})",
          "missing.json"},
         {R"({"renderScale": "half"})", "renderScale"},
+        {R"({"renderScal": 0.5})", "unknown field \"renderScal\""},
         {R"([1, 2])", "not a JSON object"},
+        {nullptr, "nest deeper than"},
     };
+    // Nested far enough to exhaust a recursive parser's stack.
+    const std::string deep(20000, '[');
     for (const Case& c : cases) {
-        write("render/bad.json", c.text);
+        write("render/bad.json", c.text ? c.text : deep.c_str());
         Assets::clear();
         try {
             Assets::load<RenderPipelineSettings>("render/bad.json");
