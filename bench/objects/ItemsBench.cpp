@@ -35,7 +35,8 @@ struct ItemRoom {
         floor.transform().setPosition(Vec3{0.0f, -0.5f, 0.0f});
         floor.addComponent<BoxCollider>().setSize(Vec3{10.0f, 1.0f, 10.0f});
         for (int i = 0; i < kResting; ++i) {
-            const Vec3 at{-4.5f + 0.45f * static_cast<float>(i % 20), 0.1f, -4.5f + 0.45f * static_cast<float>(i / 20)};
+            const int row = i / 20; // twenty items to a row
+            const Vec3 at{-4.5f + 0.45f * static_cast<float>(i % 20), 0.1f, -4.5f + 0.45f * static_cast<float>(row)};
             item(at, true);
         }
         for (int i = 0; i < kAwake; ++i) awake.push_back(&item(Vec3{0.0f}, false));

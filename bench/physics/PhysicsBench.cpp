@@ -82,7 +82,10 @@ struct Level {
         world.syncTransforms();
         world.step(Time::fixedDeltaTime());
     }
-    Vec3 center() const { return Vec3{kGrid / 2 * kCell, 0, kGrid / 2 * kCell}; }
+    Vec3 center() const {
+        const int middle = kGrid / 2; // the middle cell, a whole one
+        return Vec3{middle * kCell, 0, middle * kCell};
+    }
 
     PhysicsWorld world;
     Scene scene;

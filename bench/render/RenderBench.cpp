@@ -60,8 +60,9 @@ class FiveRooms {
                 add(lintel_, concrete_, {0, 2.7f, z + side * 4.0f});
             }
             for (int c = 0; c < 6; ++c) {
+                const int layer = c / 3; // three crates to a layer
                 add(crate_, metal_,
-                    {-3.0f + 1.1f * static_cast<float>(c % 3), 0.4f + 0.8f * static_cast<float>(c / 3), z + 2.8f});
+                    {-3.0f + 1.1f * static_cast<float>(c % 3), 0.4f + 0.8f * static_cast<float>(layer), z + 2.8f});
             }
             add(pipe_, metal_, {3.5f, 2.8f, z}, {90, 0, 0});
             add(pipe_, metal_, {-3.5f, 2.8f, z}, {90, 0, 0});

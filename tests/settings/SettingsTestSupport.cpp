@@ -13,7 +13,7 @@ std::filesystem::path usePrefsOfThisTest() {
     const auto folder = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "settings" /
                         (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(folder);
-    const auto file = folder / "prefs.txt";
+    auto file = folder / "prefs.txt";
     Prefs::setFile(file);
     return file;
 }

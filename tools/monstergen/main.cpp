@@ -13,8 +13,6 @@ using namespace monstergen;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 float smooth(float a, float b, float t) { return a + (b - a) * (t * t * (3.0f - 2.0f * t)); }
 
 // A spine through control points, each segment cut into `steps` pieces and its

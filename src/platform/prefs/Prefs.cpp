@@ -43,7 +43,7 @@ std::filesystem::path backupName(const std::filesystem::path& file, int number) 
 // used, or an empty path when the file could not be moved.
 std::filesystem::path moveAside(const std::filesystem::path& file) {
     for (int number = 1; number <= kMaxBackups; ++number) {
-        const std::filesystem::path aside = backupName(file, number);
+        std::filesystem::path aside = backupName(file, number);
         if (::link(file.c_str(), aside.c_str()) == 0) {
             ::unlink(file.c_str());
             return aside;

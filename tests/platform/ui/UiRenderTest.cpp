@@ -16,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiDrawer.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace deeper::testing {
@@ -69,7 +70,7 @@ protected:
 std::vector<int> cellInk(const deeper::Image& image, int x0, int y0, int size) {
     std::vector<int> ink;
     for (int y = y0; y < y0 + size; ++y) {
-        for (int x = x0; x < x0 + size; ++x) ink.push_back(static_cast<int>(image.pixel(x, y).r * 255.0f + 0.5f));
+        for (int x = x0; x < x0 + size; ++x) ink.push_back(static_cast<int>(std::lround(image.pixel(x, y).r * 255.0f)));
     }
     return ink;
 }
