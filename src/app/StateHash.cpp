@@ -9,6 +9,7 @@
 #include "objects/throwable.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Random.h"
 #include "player/testPlayer.h"
 
 #include <bit>
@@ -30,8 +31,17 @@ std::vector<const T*> allOf(const Scene& scene) {
     return out;
 }
 
+void addRandom(StateHash& h, const RandomState& state) {
+    for (uint32_t word : {state.x, state.y, state.z, state.w}) h.add(static_cast<uint64_t>(word));
+}
+
+// The shared random source has taken every draw of the run so far (each level's
+// generation, every monster's choice), so its state tells runs apart even on a
+// screen with nothing of a level on it, such as the loading screen after the last ride.
 void addLevel(StateHash& h, const Scene& scene) {
     h.add(static_cast<int32_t>(mapGenerator::difficulty));
+    addRandom(h, Random::state());
+    addRandom(h, mapGenerator::prevSeed);
     for (const mapGenerator* gen : allOf<mapGenerator>(scene)) {
         if (!gen->space.empty()) h.add(gen->layoutHash());
     }

@@ -8,9 +8,9 @@ namespace deeper {
 
 class Scene;
 
-// One number for where a run ended: the level and its layout, the player (place,
-// facing, score, stamina, inventory), every monster, door, gate, fuse box, the
-// elevator and every item, in the scene's own order. Two runs from the same seed
+// One number for where a run ended: the shared random source's state, the level and
+// its layout, the player (place, facing, score, stamina, inventory), every monster,
+// door, gate, fuse box, the elevator and every item, in the scene's own order. Two runs from the same seed
 // and input end with the same hash; replays and whole-run regression tests compare
 // it. Floats go in by their bits: a replay must match exactly, not nearly.
 class StateHash {
