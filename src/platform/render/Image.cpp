@@ -70,6 +70,11 @@ void Image::writeJpeg(const std::filesystem::path& file, int quality) const {
 }
 
 Image Image::readPng(const std::filesystem::path& file) {
+    const std::vector<uint8_t> bytes = readPictureFile(file);
+    return decodePng(bytes, file.string());
+}
+
+std::vector<uint8_t> Image::readPictureFile(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (error) throw DataError(file.string() + ": cannot be read");
@@ -82,10 +87,12 @@ Image Image::readPng(const std::filesystem::path& file) {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         throw DataError(file.string() + ": cannot be read");
     }
-    return decodePng(bytes, file.string());
+    return bytes;
 }
 
 namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 uint32_t big32(std::span<const uint8_t> bytes, size_t at) {
     return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
@@ -150,10 +157,9 @@ bool jpegTablesAreSound(std::span<const uint8_t> bytes) {
 
 } // namespace
 
-Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) {
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+std::pair<int, int> Image::checkedSize(std::span<const uint8_t> bytes, const std::string& name) {
     static constexpr uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
-    const bool png = bytes.size() >= 24 && std::memcmp(bytes.data(), kSignature, 8) == 0 &&
+    const bool png = bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, 8) == 0 &&
                      std::memcmp(bytes.data() + 12, "IHDR", 4) == 0;
     const bool jpeg = bytes.size() >= 3 && std::memcmp(bytes.data(), kJpeg, 3) == 0;
     if (!png && !jpeg) throw DataError(name + ": not a PNG or JPEG picture (pictures must be one of those)");
@@ -184,6 +190,12 @@ Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) 
                         " pixels; the most is " + std::to_string(kMaxSide) + " on a side and " +
                         std::to_string(kMaxPixels) + " in all");
     }
+    return {static_cast<int>(headerWidth), static_cast<int>(headerHeight)};
+}
+
+Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) {
+    checkedSize(bytes, name);
+    const bool png = bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
     int w = 0;
     int h = 0;
     int channels = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace deeper {
@@ -30,6 +31,11 @@ struct Image {
     // renderer's grain and dither make a PNG ten times larger.
     void writeJpeg(const std::filesystem::path& file, int quality) const;
     static Image readPng(const std::filesystem::path& file);
+    // A picture file's bytes, refused past kMaxFileBytes, naming the file.
+    static std::vector<uint8_t> readPictureFile(const std::filesystem::path& file);
+    // The width and height a PNG or JPEG declares, after the same checks as
+    // decodePng makes before decoding (format, file size, size caps, sound tables).
+    static std::pair<int, int> checkedSize(std::span<const uint8_t> bytes, const std::string& name);
     // Decodes PNG or JPEG bytes; anything else, or a picture past the limits below, is
     // refused with a DataError naming `name`. The size is checked from the
     // header before any pixel is decoded.
