@@ -3,7 +3,9 @@
 # Lets the autopilot play each level (default 0..10) for each seed, each run a
 # level of its own (--level L --levels 1), JOBS runs at a time under nice, and
 # prints every failure, the share finished per level and its median game time.
-# Uses the Release build (./play builds it): build/release/deeper.
+# Uses the Release build (./play builds it): build/release/deeper, or the game
+# named by DEEPER_GAME (a copy of a build folder, so that a sweep goes on while
+# the tree is rebuilt).
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 monsters=--no-monsters
@@ -16,14 +18,15 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 run() { # level seed -> one line: level seed exit-code seconds verdict
   local log
-  log=$(nice -n 19 "$game" --data "$repo/data" --headless --autopilot $monsters --seed "$2" --level "$1" 2>&1 || true)
+  # The game reads the data copied beside it, so a copied build keeps its own.
+  log=$(nice -n 19 "$game" --headless --autopilot $monsters --seed "$2" --level "$1" 2>&1 || true)
   local t v
   t=$(grep -o "finished in [0-9]* s" <<<"$log" | grep -o "[0-9]*" || true)
   v=$(grep "^autopilot:" <<<"$log" | tail -1)
   echo "$1 $2 ${t:--} $v"
 }
 export -f run
-export game monsters repo
+export game monsters
 for l in "${levels[@]}"; do for s in $(seq "$first" "$last"); do echo "$l $s"; done; done |
   xargs -P "$jobs" -n 2 bash -c 'run "$0" "$1"' > "$out/runs"
 sort -n -k1 -k2 "$out/runs" | awk '$3 == "-" { print "failed: level " $1 " seed " $2 ": " substr($0, index($0, $4)) }'
