@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Layers.h"
 #include "player/testPlayer.h"
+#include "settings/LanguageData.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ namespace deeper {
 
 void Monster::visitFields(FieldVisitor& v) {
     field(v, "monsterName", monsterName);
+    field(v, "monsterNameTextId", monsterNameTextId);
     field(v, "navRaycaster", navRaycaster);
     field(v, "heigth", heigth);
     field(v, "moveSpeed", moveSpeed);
@@ -95,6 +97,23 @@ mapGenerator& Monster::level() const {
     return *mapGen;
 }
 
-std::string Monster::killMessage() const { return "Killed by " + monsterName; }
+namespace {
+
+// The general text of the current language; a scene without texts (a test
+// room) says it in English.
+std::string translated(int32_t id, const std::string& english) {
+    if (id < 0) return english;
+    try {
+        return LanguageData::GetTranslationById(id, 0);
+    } catch (const std::exception&) {
+        return english;
+    }
+}
+
+} // namespace
+
+std::string Monster::killMessage() const {
+    return translated(kKilledByText, "Killed by ") + translated(monsterNameTextId, monsterName);
+}
 
 } // namespace deeper

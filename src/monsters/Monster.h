@@ -81,7 +81,8 @@ public:
     bool inALevel() const;
 
     // Scene data.
-    std::string monsterName;
+    std::string monsterName;     // English; the cause of death when no text table is loaded
+    int32_t monsterNameTextId = -1; // the general text with the name in the current language
     Ref<Transform> navRaycaster; // where the feelers start
     float heigth = 0.0f;         // height of the monster's origin above a waypoint
     float moveSpeed = 0.0f;      // walking speed, units per second
@@ -121,6 +122,12 @@ public:
     bool stuck = false;
     int32_t stuckCounter = 0;
     int32_t destinationPointID = 0;
+    float stuckTime = 0.0f;    // seconds of moves in a row that were stuck
+    float sidestepTime = 0.0f; // seconds left of stepping aside to get unstuck
+    Vec3 progressTarget{0.0f};    // the point the monster is walking to
+    float closestToTarget = 0.0f; // the nearest it has come to it
+    float noProgressTime = 0.0f;  // seconds since it last came nearer
+    int32_t avoidRoom = -1;    // the room a blocked way led into; the next plan avoids it
 
     // Constants of the senses and of walking.
     static constexpr float kSightRange = 15.0f;
@@ -134,6 +141,20 @@ public:
     static constexpr float kFeelerAngle = 15.0f;
     static constexpr float kArrival = 0.1f;
     static constexpr float kKillDistance = 0.5f;
+    // Two monsters meeting head-on in a corridor, or one pressed into a corner,
+    // would push for ever: after this long stuck a monster steps aside, to its
+    // right so that two meeting monsters pass each other, for kSidestepTime.
+    static constexpr float kUnstickAfter = 0.5f;
+    static constexpr float kSidestepTime = 0.6f;
+    static constexpr float kSidestepAngle = 75.0f;
+    // A wandering or inspecting monster that has come no nearer (by kHeadway) to
+    // the point it walks to in this long is blocked (a gate that is shut) and
+    // turns to another way.
+    static constexpr float kGiveUpAfter = 3.0f;
+    static constexpr float kHeadway = 0.1f;
+    static constexpr int kAvoidDraws = 8;
+    static constexpr int kMonsterLayer = 8; // "Monster": collides with all but other monsters
+    static constexpr int32_t kKilledByText = 63; // "Killed by ", the name follows directly
 
 protected:
     // The monster's senses and its behaviour step, as a normal frame runs them.
@@ -146,6 +167,15 @@ private:
     // 0 straight along it, 2 straight against it.
     float directionScore(Vec3 position) const;
     int32_t randomNeighbourOf(const WayPoints& graph, int32_t pointId) const;
+    // The nearest point of the graph that the monster can walk to straight, with
+    // nothing in between (another room's wall or a shut gate); the nearest
+    // point of all when none is open.
+    int32_t nearestOpenPoint(const WayPoints& graph) const;
+    // Counts the seconds without coming nearer to target; true once they pass kGiveUpAfter.
+    bool blocked(Vec3 target);
+    // Gives up the way ahead and plans another from the room the monster stands in,
+    // avoiding the room that way led into.
+    void turnBack();
     // The level generator; a monster outside a level scene has none and fails its step.
     mapGenerator& level() const;
 

@@ -2,7 +2,8 @@
 
 namespace deeper {
 
-// Makes the monsters' behaviour types known to data files.
+// Makes the monsters' behaviour types and their physics layer "Monster" known to
+// data files; monsters on that layer do not collide with each other.
 void registerMonsterComponents();
 
 } // namespace deeper

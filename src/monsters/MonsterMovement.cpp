@@ -18,9 +18,12 @@ float Monster::castObstacleRay(Vec3 from, Vec3 direction) const {
     return hit.distance;
 }
 
-float Monster::Move(Vec3 direction) {
+float Monster::Move(Vec3 wanted) {
+    const float dt = Time::deltaTime();
     const Vec3 from = navRaycaster ? navRaycaster->position() : transform().position();
-    const float r0 = castObstacleRay(from, direction);
+    const float r0 = castObstacleRay(from, wanted);
+    const Vec3 direction = sidestepTime > 0.0f ? angleAxis(kSidestepAngle, kUp) * wanted : wanted;
+    sidestepTime -= dt;
     const Vec3 dL = angleAxis(-kFeelerAngle, kUp) * direction;
     const Vec3 dR = angleAxis(kFeelerAngle, kUp) * direction;
     // A feeler that meets nothing has the whole feeler length free. (Read as -1,
@@ -36,7 +39,7 @@ float Monster::Move(Vec3 direction) {
     const Vec3 v = dL + (dR - dL) * t;
     moveVector = v;
 
-    const Vec3 step = normalizedOrZero(v) * moveSpeed * Time::deltaTime();
+    const Vec3 step = normalizedOrZero(v) * moveSpeed * dt;
     if (charC) {
         charC->move(step);
     } else {
@@ -44,6 +47,11 @@ float Monster::Move(Vec3 direction) {
     }
     const Vec3 now = transform().position();
     stuck = glm::length(now - prevPos) < prevSpeed * 0.7f;
+    stuckTime = stuck ? stuckTime + dt : 0.0f;
+    if (stuckTime > kUnstickAfter && sidestepTime <= 0.0f) {
+        sidestepTime = kSidestepTime;
+        stuckTime = 0.0f;
+    }
     prevSpeed = glm::length(step);
     prevPos = now;
 

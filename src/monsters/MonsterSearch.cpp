@@ -112,7 +112,10 @@ void Monster::InspectExpectedDirection() {
     const Vec3 d = target - transform().position();
     const float distance = glm::length(d);
     Move(normalizedOrZero(d));
-    if (distance >= kArrival) return;
+    if (distance >= kArrival) {
+        if (blocked(target)) turnBack(); // a shut gate between it and the point: the search is over
+        return;
+    }
 
     inspectedPIds.push_back(currentPId);
     const int32_t k = doorIndexOf(graph, currentPId);

@@ -4,7 +4,10 @@
 
 #include "level/mapGenerator.h"
 #include "navigation/WayPoints.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Physics.h"
 
 namespace deeper {
 
@@ -13,12 +16,58 @@ void Monster::Wandering() {
         mapGenerator& map = level();
         const auto& rooms = map.roomsField;
         mapGenerator::cell& here = *rooms.at(static_cast<size_t>(poisd->mapID));
-        mapGenerator::cell& there = *rooms.at(static_cast<size_t>(Random::Range(0, static_cast<int>(rooms.size()))));
-        path = map.CalculateWay(here, there).value_or(mapGenerator::RoomChain{});
+        // After a blocked way, a few more draws for a destination that does not lead
+        // through the same room again.
+        for (int draw = 0; draw < (avoidRoom >= 0 ? kAvoidDraws : 1); ++draw) {
+            mapGenerator::cell& there = *rooms.at(static_cast<size_t>(Random::Range(0, static_cast<int>(rooms.size()))));
+            path = map.CalculateWay(here, there).value_or(mapGenerator::RoomChain{});
+            if (path.size() < 2 || !path[1] || path[1]->mapID != avoidRoom) break;
+        }
+        avoidRoom = -1;
         pathCounter = 1;
         changeDestination = false;
     }
     betweenRoomMove();
+}
+
+bool Monster::blocked(Vec3 target) {
+    const Vec3 at = transform().position();
+    const float distance = glm::length(Vec2{target.x - at.x, target.z - at.z});
+    if (target != progressTarget || distance < closestToTarget - kHeadway) {
+        progressTarget = target;
+        closestToTarget = distance;
+        noProgressTime = 0.0f;
+        return false;
+    }
+    noProgressTime += Time::deltaTime();
+    return noProgressTime > kGiveUpAfter;
+}
+
+void Monster::turnBack() {
+    // The room behind the door it was making for (poisd names it on the way there).
+    avoidRoom = poisd ? poisd->mapID : -1;
+    noProgressTime = 0.0f;
+    changeMode(0);
+    if (poisd && avoidRoom == poisd->mapID) avoidRoom = -1; // blocked inside the room it stands in
+}
+
+int32_t Monster::nearestOpenPoint(const WayPoints& graph) const {
+    const Vec3 at = transform().position();
+    const Vec3 from = navRaycaster ? navRaycaster->position() : at;
+    int32_t best = -1;
+    float bestDistance = 0.0f;
+    for (const auto& p : graph.points) {
+        const Vec3 target = p->pos + Vec3{0.0f, heigth, 0.0f};
+        const float distance = glm::length(target - at);
+        if (best >= 0 && distance >= bestDistance) continue;
+        RaycastHit hit;
+        const Vec3 way = target - from;
+        const bool clear = !Physics::raycast(from, way, hit, glm::length(way)) || hit.object()->tag == "entity";
+        if (!clear) continue;
+        best = p->id;
+        bestDistance = distance;
+    }
+    return best >= 0 ? best : graph.getClosestPoint(at);
 }
 
 void Monster::betweenRoomMove() {
@@ -35,7 +84,7 @@ void Monster::betweenRoomMove() {
                 }
             }
             const int32_t doorPoint = graph.connectingPoints.at(door)->id;
-            way = graph.gotWay(graph.getClosestPoint(transform().position()), doorPoint).value_or(std::vector<Vec3>{});
+            way = graph.gotWay(nearestOpenPoint(graph), doorPoint).value_or(std::vector<Vec3>{});
             counter = 0;
             poisd = graph.ConnectedPointsSystems.at(door);
             ableToChange = false;
@@ -67,7 +116,11 @@ void Monster::wayMoving(bool randomized) {
     const Vec3 d = target - transform().position();
     const float distance = glm::length(d);
     Move(d);
-    if (distance < kArrival) ++counter;
+    if (distance < kArrival) {
+        ++counter;
+    } else if (blocked(target)) {
+        turnBack();
+    }
 }
 
 void Monster::DirectWalking() {

@@ -32,12 +32,15 @@ bool darknessSpider::watched() const {
 
 void darknessSpider::update() {
     if (!inALevel()) return;
+    playerKiller(); // watched, hiding or not, it kills a player it has found and touches
     const float dt = Time::deltaTime();
     const Vec3 centre = playerCentre();
     const bool seesPlayer = CastVisualRay(centre - transform().position());
+    frozen = false;
     if (glm::length(centre - transform().position()) < kWatchedRange && watched()) {
         if (src) src->pause();
-        if (!seesPlayer) return; // watched from behind cover: frozen and silent
+        frozen = !seesPlayer;
+        if (frozen) return; // watched from behind cover: frozen and silent
         updateKnownPosition(centre);
         playerFounded();
         hideTimer = maxHideTime;

@@ -32,6 +32,7 @@ public:
     float prevL = 0.0f;         // lighting reference for turning while hiding
     float prevRotCoef = 1.0f;   // sign of the next turn of hideDir
     float hideTimer = 0.0f;     // time left of the current hiding
+    bool frozen = false;        // this frame it was watched from behind cover and stood still
 
     static constexpr float kWatchedRange = 15.0f;
 };

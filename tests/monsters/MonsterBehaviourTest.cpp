@@ -69,6 +69,53 @@ TEST(MonsterMove, AChaseIntoAWallIsReportedAsStuckFromTheFifthFrame) {
     EXPECT_EQ(log.count("OhShitStuck!"), 3) << "and every one after";
 }
 
+// Feelers either side of a post see the same room, so the steering alone would
+// push the monster into it for ever.
+TEST(MonsterMove, AMonsterPressedAgainstAPostStepsAsideAndGetsRoundIt) {
+    MonsterWorld w;
+    w.home();
+    Monster& m = w.monster(Vec3{10.0f, 0.8f, 10.0f});
+    w.wall(Vec3{10.0f, 0.8f, 11.5f}, Vec3{0.8f, 3.0f, 0.8f});
+    w.frames(1);
+    m.setEnabled(false); // the test walks it
+    const Vec3 target{10.0f, 0.8f, 14.0f};
+    int frames = 0;
+    for (; frames < 600 && glm::length(target - m.transform().position()) > 0.2f; ++frames) {
+        Time::beginFrame(1.0f / 60.0f);
+        m.Move(target - m.transform().position());
+    }
+    EXPECT_LT(frames, 300) << "still behind the post after five seconds";
+}
+
+// Rooms 0, 1 and 2 in a row; a shut gate across room 1 keeps the monster from the
+// door to room 2. It turns back each time instead of standing at the gate.
+TEST(MonsterWandering, AShutGateTurnsAWanderingMonsterBack) {
+    MonsterWorld w(3);
+    const Vec3 centre{0.0f}, east{4.5f, 0.0f, 0.0f}, west{-4.5f, 0.0f, 0.0f};
+    w.room(0, 1, {centre, east}, {"1", "0"}, "1:1");
+    w.room(1, 1, {centre, east, west}, {"1 2", "0", "0"}, "1:1 2:3");
+    w.room(2, 1, {centre, west}, {"1", "0"}, "1:3");
+    w.connect(0, 1, 1, 1);
+    w.connect(1, 1, 2, 1);
+    w.linkRooms();
+    w.wall(Vec3{12.5f, 0.8f, 10.0f}, Vec3{0.3f, 3.0f, 10.0f});
+    Monster& m = w.monster(Vec3{0.0f, 0.8f, 10.0f});
+    std::vector<int> visited(3, 0);
+    int backs = 0; // walks from room 1 back into room 0
+    int was = 0;
+    for (int i = 0; i < 3 * 60 * 60; ++i) {
+        w.frames(1);
+        const int x = w.gen->positionToCell(m.transform().position()).x;
+        if (x < 0 || x > 2) continue;
+        visited[static_cast<size_t>(x)] = 1;
+        backs += was == 1 && x == 0;
+        was = x;
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 1, 0})) << "it never got past the gate";
+    EXPECT_GE(backs, 3) << "it turned back from the gate each time";
+    EXPECT_EQ(m.behaviour, 0);
+}
+
 TEST(MonsterInspection, ThePlayersDirectionPicksTheNextWaypoint) {
     // A star of points around the room's centre: 1 east, 2 west, 3 north, 4 south.
     struct Case {

@@ -11,6 +11,7 @@
 #include "platform/data/Instantiate.h"
 #include "platform/data/Prefab.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/Layers.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -40,6 +41,8 @@ TEST_F(MonsterContent, BothMonstersAreGeneratedMeshesWithGlowingEyesSoundsAndAGa
                           Case{"prefabs/monsters/darkness_spider.json", 8, "sounds/spider_loop.ogg"}}) {
         SceneObject& m = spawn(c.path);
         EXPECT_EQ(m.tag, "entity") << c.path << ": the doors open for it";
+        EXPECT_FALSE(Layers::collide(m.layer, m.layer)) << c.path << ": monsters pass through one another";
+        EXPECT_TRUE(Layers::collide(m.layer, Layers::kDefault)) << c.path << ": but not through walls";
         const Monster* brain = m.getComponent<Monster>();
         ASSERT_NE(brain, nullptr) << c.path;
         EXPECT_FALSE(brain->monsterName.empty());

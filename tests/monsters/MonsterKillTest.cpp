@@ -1,5 +1,6 @@
 #include "MonsterFixture.h"
 
+#include "monsters/darknessSpider.h"
 #include "platform/core/Log.h"
 #include "platform/render/Light.h"
 #include "player/testPlayer.h"
@@ -17,18 +18,22 @@ TEST(MonsterKill, AFoundPlayerWithinHalfAUnitDiesWhateverTheHeight) {
         bool found;
         Vec3 offset; // of the player's base point from the monster's origin
         bool dies;
+        bool spider = false; // the spider, watched by the player it touches
     };
     const Case cases[] = {
         {"found, 0.4 away", true, {0.4f, -0.8f, 0.0f}, true},
         {"found, 0.3 away and 3 units above", true, {0.2f, 3.0f, 0.2f}, true},
         {"found, 0.6 away", true, {0.0f, -0.8f, 0.6f}, false},
         {"not found, 0.3 away", false, {0.3f, -0.8f, 0.0f}, false},
+        {"the spider, found and watched, 0.4 away", true, {0.0f, -0.8f, -0.4f}, true, true},
+        {"the spider, not found, 0.4 away", false, {0.0f, -0.8f, -0.4f}, false, true},
     };
     for (const Case& c : cases) {
         MonsterWorld w;
         w.home();
         w.playerBehaviour();
-        Monster& m = w.monster(Vec3{10.0f, 0.8f, 10.0f}, "Stalker");
+        const Vec3 at{10.0f, 0.8f, 10.0f};
+        Monster& m = c.spider ? w.monster<darknessSpider>(at, "Stalker") : w.monster(at, "Stalker");
         w.frames(1);
         w.placePlayer(m.transform().position() + c.offset);
         if (c.found) m.playerFounded();

@@ -1,68 +1,38 @@
-// The monsters in the level the game builds: they catch a lit player standing in
-// their way and walk past one who keeps still in a dark corner.
-#include "scenes/PlayedLevel.h"
+// The monsters in the level the game builds: they keep wandering without getting
+// stuck, catch a lit player standing in their way, walk past one who keeps still in
+// a dark corner, and the death screen names the killer in the player's language.
+#include "MonsterLevel.h"
+
 #include "level/mapGenerator.h"
-#include "lighting/LightDrawOptimizer.h"
-#include "lighting/LightScr.h"
+#include "menus/deadMenu.h"
 #include "monsters/Monster.h"
 #include "monsters/darknessSpider.h"
-#include "platform/core/Errors.h"
-#include "navigation/WayPoints.h"
 #include "platform/core/Log.h"
-#include "platform/render/Light.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Label.h"
 #include "player/testPlayer.h"
+#include "settings/LanguageData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace deeper {
 namespace {
 
-constexpr float kFrame = PlayedLevel::kFrame;
-
-// The monsters the level spawned.
-std::vector<Monster*> monstersOf(const PlayedLevel& level) {
-    std::vector<Monster*> monsters;
-    for (const auto& m : level.gen->monster) monsters.push_back(m->getComponent<Monster>());
-    return monsters;
-}
-
-// Waits until the first stalker (the spider hides from a player who watches it) has
-// planned its way to a door, then returns it.
-Monster& monsterOnItsWay(PlayedLevel& level) {
-    Monster* stalker = nullptr;
-    for (Monster* candidate : monstersOf(level)) {
-        if (!stalker && !dynamic_cast<darknessSpider*>(candidate)) stalker = candidate;
-    }
-    if (!stalker) throw GameError("the level has no stalker");
-    Monster& m = *stalker;
-    for (int f = 0; f < 600 && (m.way.size() < 2 || m.counter > 0); ++f) level.frames(1);
-    return m;
-}
-
-// The first level from seed 5 on that has a stalker among its monsters.
-std::unique_ptr<PlayedLevel> levelWithAStalker() {
-    for (uint32_t seed = 5;; ++seed) {
-        auto level = std::make_unique<PlayedLevel>(seed, PlayedLevel::Drawing::None, "monster_level_prefs.txt");
-        for (Monster* m : monstersOf(*level)) {
-            if (!dynamic_cast<darknessSpider*>(m)) return level;
-        }
-    }
-}
+using monstertest::MonsterLevel;
+using monstertest::StuckWatch;
+constexpr float kFrame = MonsterLevel::kFrame;
 
 TEST(MonstersInTheLevel, FindAndKillALitPlayerStandingInTheirWay) {
-    auto played = levelWithAStalker();
-    PlayedLevel& level = *played;
-    Monster& m = monsterOnItsWay(level);
+    auto played = monstertest::levelWith(false);
+    MonsterLevel& level = *played;
+    Monster& m = *monstertest::monsterOnItsWay(level);
     ASSERT_GE(m.way.size(), 2u);
     // On its route, a few steps short of the door it is heading for, lighter lit.
-    const Vec3 door = m.way.back();
-    const Vec3 before = m.way[m.way.size() - 2];
-    level.putPlayer(before + (door - before) * 0.5f + Vec3{0.0f, 0.2f, 0.0f});
-    level.player->lighter->setEnabled(true);
+    monstertest::standInItsWay(level, m);
     LogCapture log;
     int frames = 0;
     while (level.playerAlive() && frames < 60 * 60) {
@@ -75,27 +45,14 @@ TEST(MonstersInTheLevel, FindAndKillALitPlayerStandingInTheirWay) {
 }
 
 TEST(MonstersInTheLevel, WalkPastAPlayerKeepingStillInADarkCorner) {
-    auto played = levelWithAStalker();
-    PlayedLevel& level = *played;
-    Monster& m = monsterOnItsWay(level);
+    auto played = monstertest::levelWith(false);
+    MonsterLevel& level = *played;
+    Monster& m = *monstertest::monsterOnItsWay(level);
     ASSERT_GE(m.path.size(), 2u) << "a monster on its way to another room";
     // The next room of its chain: its lamps out, the player in the corner farthest
-    // from the route the monster will take through it.
-    WayPoints& room = *m.path.at(static_cast<size_t>(std::max(m.pathCounter - 1, 0)));
-    for (LightScr* lamp : room.getComponentsInChildren<LightScr>(true)) lamp->SwitchOff();
-    const Vec3 centre = room.transform().position();
-    Vec3 corner = centre;
-    float farthest = 0.0f;
-    for (const Vec3 c : {Vec3{3.6f, 0, 3.6f}, Vec3{-3.6f, 0, 3.6f}, Vec3{3.6f, 0, -3.6f}, Vec3{-3.6f, 0, -3.6f}}) {
-        float nearest = 1e9f;
-        for (const auto& p : room.points) nearest = std::min(nearest, glm::length(Vec2{p->pos.x - centre.x - c.x, p->pos.z - centre.z - c.z}));
-        if (nearest > farthest) {
-            farthest = nearest;
-            corner = centre + c;
-        }
-    }
-    ASSERT_GT(farthest, 1.0f);
-    level.putPlayer(corner + Vec3{0.0f, 0.2f, 0.0f});
+    // from every way the monster can take through it, more than 3 units from them.
+    const float away = monstertest::hideInADarkCorner(level, m);
+    ASSERT_GT(away, 3.0f);
     float closest = 1e9f;
     bool cameThrough = false;
     const IVec2 hideout = level.gen->positionToCell(level.player->transform().position());
@@ -108,8 +65,67 @@ TEST(MonstersInTheLevel, WalkPastAPlayerKeepingStillInADarkCorner) {
     EXPECT_TRUE(level.playerAlive());
     EXPECT_EQ(m.behaviour, 0) << "it never noticed the player";
     EXPECT_TRUE(cameThrough) << "it came through the player's room";
-    EXPECT_GT(closest, 2.0f);
-    std::printf("a still player in the dark survived a minute; the monster passed %.1f units away\n", closest);
+    EXPECT_GT(closest, 2.0f) << "out of hearing";
+    std::printf("a still player in the dark, %.1f units from its ways, survived a minute; the monster passed %.1f "
+                "units away\n",
+                away, closest);
+}
+
+// Ten simulated minutes of a level per seed, the player keeping still in the
+// start room with the lighter out: every wandering monster keeps walking. The
+// suite runs a few seeds; bench/monsters/monster_stuck_sweep runs hundreds.
+TEST(MonstersInTheLevel, WanderingMonstersNeverStandStillForTenSeconds) {
+    constexpr int kMinutes = 10;
+    int watchedMonsters = 0, stuck = 0;
+    for (const uint32_t seed : {3u, 11u}) {
+        MonsterLevel level(seed);
+        StuckWatch watch(level.monsters);
+        for (int f = 0; f < kMinutes * 60 * 60; ++f) {
+            level.frames(1);
+            watch.frame(kFrame);
+        }
+        for (const StuckWatch::Watched& w : watch.watched()) {
+            ++watchedMonsters;
+            stuck += w.stuck;
+            EXPECT_FALSE(w.stuck) << "seed " << seed << ": " << w.monster->object().name << " stood still "
+                                  << w.longestStill << " s at (" << w.stuckAt.x << ", " << w.stuckAt.z << ")";
+        }
+    }
+    std::printf("%d of %d wandering monsters never got stuck in %d minutes\n", watchedMonsters - stuck,
+                watchedMonsters, kMinutes);
+}
+
+// A monster that has found the player and reaches them: the death screen shows
+// "Killed by" and the monster's name in the language the player chose.
+TEST(MonstersInTheLevel, TheDeathScreenNamesTheKillerInThePlayersLanguage) {
+    struct Case {
+        int32_t language;
+        const char* stalker;
+        const char* spider;
+    };
+    const Case cases[] = {{0, "Killed by Stalker", "Killed by Darkness spider"},
+                          {1, "Вас убил Преследователь", "Вас убил Паук тьмы"},
+                          {2, "Вас убив Переслідувач", "Вас убив Павук темряви"}};
+    for (const Case& c : cases) {
+        for (const bool spider : {false, true}) {
+            LanguageData::loadLanguageID = c.language;
+            auto level = monstertest::levelWith(spider, 1);
+            Monster* killer = nullptr;
+            for (Monster* m : level->monsters) {
+                if (!killer && (dynamic_cast<darknessSpider*>(m) != nullptr) == spider) killer = m;
+            }
+            level->frames(1);
+            // It has found the player, who stands right in front of it.
+            level->putPlayer(killer->transform().position() + killer->transform().forward() * 0.3f);
+            killer->playerFounded();
+            for (int f = 0; f < 60 && level->playerAlive(); ++f) level->frames(1);
+            ASSERT_FALSE(level->playerAlive()) << c.language << (spider ? ": the spider" : ": the stalker");
+            ASSERT_NE(deadMenu::menu, nullptr);
+            EXPECT_EQ(deadMenu::menu->CauseOfDeathDisp->text, spider ? c.spider : c.stalker) << c.language;
+            EXPECT_TRUE(deadMenu::menu->CauseOfDeathDisp->object().activeInHierarchy());
+        }
+    }
+    LanguageData::loadLanguageID = -1;
 }
 
 } // namespace

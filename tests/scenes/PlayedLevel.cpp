@@ -52,7 +52,7 @@ std::filesystem::path PlayedLevel::outputFile(const std::string& name) {
     return file;
 }
 
-PlayedLevel::PlayedLevel(uint32_t seed, Drawing drawing, const std::string& prefsName)
+PlayedLevel::PlayedLevel(uint32_t seed, Drawing drawing, const std::string& prefsName, int level)
     : drawing_(drawing), input_(std::make_shared<ScriptedInput>()) {
     prepareOnce();
     const auto prefs = outputFile(prefsName);
@@ -77,7 +77,7 @@ PlayedLevel::PlayedLevel(uint32_t seed, Drawing drawing, const std::string& pref
     Input::reset();
     Input::install(input_);
     AudioEngine::start(AudioEngine::Options{false, {}});
-    mapGenerator::difficulty = 0;
+    mapGenerator::difficulty = level;
     testPlayer::score = 0;
     testPlayer::scoreAdd = 0;
     Random::initState(seed);

@@ -38,10 +38,11 @@ public:
         WithInterface, // shoot() draws the interface over it, on a canvas of the window's size
     };
 
-    // Loads level 0 from the seed with settings as a new player has them (a fresh
-    // preferences file of that name in the test output) and runs the first frame,
-    // in which the generator builds the level.
-    PlayedLevel(uint32_t seed, Drawing drawing, const std::string& prefsName = "level_prefs.txt");
+    // Loads a level (0, the first, unless told: the generator's difficulty) from the
+    // seed with settings as a new player has them (a fresh preferences file of that
+    // name in the test output) and runs the first frame, in which the generator
+    // builds the level.
+    PlayedLevel(uint32_t seed, Drawing drawing, const std::string& prefsName = "level_prefs.txt", int level = 0);
     ~PlayedLevel();
     PlayedLevel(const PlayedLevel&) = delete;
     PlayedLevel& operator=(const PlayedLevel&) = delete;

@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const std::map<std::string, Shape> meshes{
         {"stalker_torso", torso()},         {"stalker_head", head()},
-        {"stalker_eye", eye({0.016f, 0.011f, 0.008f})},
+        {"stalker_eye", eye({0.022f, 0.014f, 0.011f})},
         {"stalker_upper_arm", upperArm()},  {"stalker_forearm", forearm()},
         {"stalker_thigh", thigh()},         {"stalker_shin", shin()},
         {"spider_body", spiderBody()},      {"spider_eyes", spiderEyes()},

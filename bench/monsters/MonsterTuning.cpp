@@ -1,0 +1,155 @@
+// monster_tuning [SEEDS] [JOBS]: whether the monsters' tuning (speeds, sight, the
+// lighter, hearing) gives a careful player a chance and a careless one none. For
+// SEEDS levels (default 40) of level 0 and each kind of monster, in two runs:
+//   careless: the player stands on the monster's route a few steps short of the
+//     door it makes for, lighter lit, for a minute;
+//   careful: the player keeps still in the dark corner of the next room the
+//     monster walks through, more than 3 units from every way through it,
+//     lighter off, for a minute (rooms without such a corner are left out).
+// It reports the share of careless players caught (and how soon) and the share of
+// careful ones who survive (and how close the monster came). Run by hand.
+#include "MonsterLevel.h"
+
+#include "level/mapGenerator.h"
+#include "monsters/Monster.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "player/testPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace deeper {
+namespace {
+
+// Each process of the sweep keeps its own preferences file.
+std::string prefsOfThisProcess() { return "monster_prefs_" + std::to_string(static_cast<long>(getpid())) + ".txt"; }
+
+constexpr int kMinute = 60 * 60;
+
+struct Tally {
+    long careless[2] = {0, 0};     // runs, by kind (0 stalker, 1 spider)
+    long caught[2] = {0, 0};
+    double caughtSeconds[2] = {0.0, 0.0};
+    long careful[2] = {0, 0};
+    long survived[2] = {0, 0};
+    long passedThrough[2] = {0, 0}; // careful runs whose monster came through the player's room
+    double closestSum[2] = {0.0, 0.0};
+};
+
+void careless(uint32_t seed, int kind, Tally& t) {
+    auto run = monstertest::levelWith(kind == 1, seed, 0, prefsOfThisProcess());
+    Monster* m = monstertest::monsterOnItsWay(*run, kind == 1);
+    if (!m || m->way.size() < 2) return;
+    monstertest::standInItsWay(*run, *m);
+    int frames = 0;
+    while (run->playerAlive() && frames < kMinute) {
+        run->frames(1);
+        ++frames;
+    }
+    ++t.careless[kind];
+    if (!run->playerAlive()) {
+        ++t.caught[kind];
+        t.caughtSeconds[kind] += frames * monstertest::MonsterLevel::kFrame;
+    }
+}
+
+void careful(uint32_t seed, int kind, Tally& t) {
+    auto run = monstertest::levelWith(kind == 1, seed, 0, prefsOfThisProcess());
+    Monster* m = monstertest::monsterOnItsWay(*run, kind == 1);
+    if (!m || m->path.size() < 2) return;
+    if (monstertest::hideInADarkCorner(*run, *m) < 3.0f) return; // no corner out of its way
+    const IVec2 hideout = run->gen->positionToCell(run->player->transform().position());
+    float closest = 1e9f;
+    bool through = false;
+    for (int f = 0; f < kMinute && run->playerAlive(); ++f) {
+        run->frames(1);
+        const Vec3 d = m->transform().position() - run->player->transform().position();
+        closest = std::min(closest, glm::length(Vec2{d.x, d.z}));
+        through = through || run->gen->positionToCell(m->transform().position()) == hideout;
+    }
+    ++t.careful[kind];
+    t.survived[kind] += run->playerAlive();
+    t.passedThrough[kind] += through;
+    t.closestSum[kind] += closest;
+}
+
+Tally sweep(long from, long count, long step) {
+    Log::setConsole(false);
+    Tally t;
+    for (long i = from; i < count; i += step) {
+        const auto seed = static_cast<uint32_t>(100 + i * 7);
+        for (int kind = 0; kind < 2; ++kind) {
+            careless(seed, kind, t);
+            careful(seed, kind, t);
+        }
+    }
+    return t;
+}
+
+} // namespace
+} // namespace deeper
+
+int main(int argc, char** argv) {
+    using deeper::Tally;
+    const long count = argc > 1 ? std::atol(argv[1]) : 40;
+    const long hardware = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
+    const long jobs = std::clamp(argc > 2 ? std::atol(argv[2]) : hardware, 1L, 64L);
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::vector<std::pair<pid_t, int>> children;
+    for (long j = 0; j < jobs; ++j) {
+        int fds[2];
+        if (pipe(fds) != 0) return 1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const Tally t = deeper::sweep(j, count, jobs);
+            if (write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
+            _exit(0);
+        }
+        close(fds[1]);
+        children.emplace_back(pid, fds[0]);
+    }
+    Tally all;
+    for (auto [pid, fd] : children) {
+        Tally t;
+        const bool got = read(fd, &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "a tuning process failed (status %d)\n", status);
+            return 1;
+        }
+        for (int k = 0; k < 2; ++k) {
+            all.careless[k] += t.careless[k];
+            all.caught[k] += t.caught[k];
+            all.caughtSeconds[k] += t.caughtSeconds[k];
+            all.careful[k] += t.careful[k];
+            all.survived[k] += t.survived[k];
+            all.passedThrough[k] += t.passedThrough[k];
+            all.closestSum[k] += t.closestSum[k];
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::printf("%ld seeds of level 0, a minute per run, %ld processes, %.0f s\n", count, jobs, wall);
+    const char* names[2] = {"stalker", "spider"};
+    for (int k = 0; k < 2; ++k) {
+        std::printf("%-8s careless, lit in its way: caught %ld of %ld (%.0f%%), after %.1f s on average\n", names[k],
+                    all.caught[k], all.careless[k], 100.0 * all.caught[k] / std::max(1L, all.careless[k]),
+                    all.caughtSeconds[k] / static_cast<double>(std::max(1L, all.caught[k])));
+        std::printf("%-8s careful, still in a dark corner: survived %ld of %ld (%.0f%%); it came through the room in %ld, "
+                    "%.1f units away at the closest on average\n",
+                    names[k], all.survived[k], all.careful[k], 100.0 * all.survived[k] / std::max(1L, all.careful[k]),
+                    all.passedThrough[k], all.closestSum[k] / static_cast<double>(std::max(1L, all.careful[k])));
+    }
+    return 0;
+}
