@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace deeper {
@@ -71,29 +72,42 @@ TEST(MonstersInTheLevel, WalkPastAPlayerKeepingStillInADarkCorner) {
                 away, closest);
 }
 
-// Ten simulated minutes of a level per seed, the player keeping still in the
-// start room with the lighter out: every wandering monster keeps walking. The
-// suite runs a few seeds; bench/monsters/monster_stuck_sweep runs hundreds.
-TEST(MonstersInTheLevel, WanderingMonstersNeverStandStillForTenSeconds) {
+// Ten simulated minutes of a level, the player keeping still in the start room with
+// the lighter out: every wandering monster keeps walking. The suite runs a few
+// seeds, one test each; bench/monsters/monster_stuck_sweep runs hundreds.
+struct StuckCase {
+    uint32_t seed;
+    int level;
+};
+
+void PrintTo(const StuckCase& c, std::ostream* os) { *os << "seed " << c.seed << ", level " << c.level; }
+
+class WanderingMonsters : public ::testing::TestWithParam<StuckCase> {};
+
+TEST_P(WanderingMonsters, NeverStandStillForTenSeconds) {
     constexpr int kMinutes = 10;
-    int watchedMonsters = 0, stuck = 0;
-    for (const uint32_t seed : {3u, 11u}) {
-        MonsterLevel level(seed);
-        StuckWatch watch(level.monsters);
-        for (int f = 0; f < kMinutes * 60 * 60; ++f) {
-            level.frames(1);
-            watch.frame(kFrame);
-        }
-        for (const StuckWatch::Watched& w : watch.watched()) {
-            ++watchedMonsters;
-            stuck += w.stuck;
-            EXPECT_FALSE(w.stuck) << "seed " << seed << ": " << w.monster->object().name << " stood still "
-                                  << w.longestStill << " s at (" << w.stuckAt.x << ", " << w.stuckAt.z << ")";
-        }
+    const StuckCase c = GetParam();
+    MonsterLevel level(c.seed, c.level);
+    StuckWatch watch(level.monsters);
+    for (int f = 0; f < kMinutes * 60 * 60; ++f) {
+        level.frames(1);
+        watch.frame(kFrame);
     }
-    std::printf("%d of %d wandering monsters never got stuck in %d minutes\n", watchedMonsters - stuck,
-                watchedMonsters, kMinutes);
+    for (const StuckWatch::Watched& w : watch.watched()) {
+        EXPECT_FALSE(w.stuck) << w.monster->object().name << " stood still " << w.longestStill << " s at ("
+                              << w.stuckAt.x << ", " << w.stuckAt.z << ")";
+    }
+    std::printf("seed %u level %d: %zu of %zu wandering monsters never got stuck in %d minutes\n", c.seed, c.level,
+                watch.watched().size() - static_cast<size_t>(watch.stuckCount()), watch.watched().size(), kMinutes);
 }
+
+// Seed 11 once had its two monsters meet head-on in a corridor; seed 2 of level 1
+// walks a monster into a shut gate.
+INSTANTIATE_TEST_SUITE_P(Seeds, WanderingMonsters,
+                         ::testing::Values(StuckCase{11, 0}, StuckCase{2, 1}, StuckCase{3, 0}),
+                         [](const ::testing::TestParamInfo<StuckCase>& param) {
+                             return "Seed" + std::to_string(param.param.seed) + "Level" + std::to_string(param.param.level);
+                         });
 
 // A monster that has found the player and reaches them: the death screen shows
 // "Killed by" and the monster's name in the language the player chose.

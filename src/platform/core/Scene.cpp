@@ -185,6 +185,20 @@ void Scene::enterLive(Behaviour& b) {
 
 void Scene::leaveLive(Behaviour& b) {
     b.live_ = false;
+    // Out of the frame's lists until it comes back: a large scene keeps most of its
+    // behaviours switched off (hidden rooms), and walking past them every frame
+    // would cost more than all the live ones.
+    if (b.updateSlot_ >= 0 && static_cast<size_t>(b.updateSlot_) < updates_.size() &&
+        updates_[static_cast<size_t>(b.updateSlot_)] == &b) {
+        updates_[static_cast<size_t>(b.updateSlot_)] = nullptr;
+        updatesDirty_ = true;
+    }
+    b.updateSlot_ = -1;
+    if (b.startSlot_ >= 0 && static_cast<size_t>(b.startSlot_) < pendingStarts_.size() &&
+        pendingStarts_[static_cast<size_t>(b.startSlot_)] == &b) {
+        pendingStarts_[static_cast<size_t>(b.startSlot_)] = nullptr;
+    }
+    b.startSlot_ = -1;
     runHook(b, "onDisable", [&] { b.onDisable(); });
 }
 

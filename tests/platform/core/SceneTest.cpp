@@ -106,6 +106,29 @@ TEST_F(SceneFixture, ActiveInHierarchyDrivesEnableAndDisable) {
     EXPECT_EQ(journal.back(), "leaf:update");
 }
 
+// Switched-off behaviours leave the frame's lists and come back to them, so a
+// scene of mostly hidden rooms does not walk past them every frame.
+TEST_F(SceneFixture, ABehaviourSwitchedOffAndOnStartsOnceAndUpdatesOnceAFrame) {
+    SceneObject& o = scene.create("o");
+    o.addComponent(std::make_unique<Recorder>(&journal, "o"));
+    o.setActive(false); // before its first frame
+    frames(2);
+    o.setActive(true);
+    o.setActive(false);
+    o.setActive(true);
+    journal.clear();
+    frames(2);
+    EXPECT_EQ(journal, (Journal{"o:start", "o:update", "o:update"}));
+    o.setActive(false);
+    frames(1);
+    o.setActive(true);
+    o.setActive(false);
+    o.setActive(true);
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"o:update"}));
+}
+
 TEST_F(SceneFixture, AwakeWaitsForTheObjectToBeActive) {
     SceneObject& o = scene.create("o");
     o.setActive(false);
