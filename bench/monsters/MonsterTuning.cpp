@@ -68,6 +68,7 @@ void careful(uint32_t seed, int kind, Tally& t) {
     if (!m || m->path.size() < 2) return;
     if (monstertest::hideInADarkCorner(*run, *m) < 3.0f) return; // no corner out of its way
     const IVec2 hideout = run->gen->positionToCell(run->player->transform().position());
+    LogCapture log;
     float closest = 1e9f;
     bool through = false;
     for (int f = 0; f < kMinute && run->playerAlive(); ++f) {
@@ -78,6 +79,15 @@ void careful(uint32_t seed, int kind, Tally& t) {
     }
     ++t.careful[kind];
     t.survived[kind] += run->playerAlive();
+    if (!run->playerAlive()) {
+        // Who found the careful player, and how: worth a look when tuning.
+        for (const LogLine& line : log.lines()) {
+            if (line.text.find("Player died") != std::string::npos) {
+                std::fprintf(stderr, "seed %u, careful player by the %s: %s; it came %.1f units near\n", seed,
+                             kind == 1 ? "spider" : "stalker", line.text.c_str(), closest);
+            }
+        }
+    }
     t.passedThrough[kind] += through;
     t.closestSum[kind] += closest;
 }

@@ -1,6 +1,7 @@
 #include "MonsterLevel.h"
 
 #include "level/mapGenerator.h"
+#include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
 #include "monsters/Monster.h"
 #include "monsters/darknessSpider.h"
@@ -68,14 +69,41 @@ float fromEveryRoute(const WayPoints& room, Vec3 p) {
     return nearest;
 }
 
+// The strongest light the lamps of a room and of the rooms around it could give
+// a point, shown or not: the lamps light through walls, and a neighbour is shown
+// as soon as a door to it opens.
+float lampLightAround(const mapGenerator& gen, IVec2 cell, Vec3 p) {
+    float most = 0.0f;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const mapGenerator::cell* c = gen.cellAt(cell.x + dx, cell.y + dy);
+            if (!c || !c->connectedRoom) continue;
+            for (LightScr* lamp : c->connectedRoom->getComponentsInChildren<LightScr>(true)) {
+                if (lamp->lighter) most = std::max(most, LightDrawOptimizer::checkPointLighteness(*lamp->lighter, p));
+            }
+        }
+    }
+    return most;
+}
+
 } // namespace
 
 float hideInADarkCorner(MonsterLevel& level, const Monster& m) {
+    constexpr float kPlayerCentre = 0.9f; // the player's position above the floor
+    constexpr float kDarkness = 0.1f;     // a lamp's share that still reads as darkness
     if (m.path.empty()) throw GameError("the monster has no chain of rooms");
     WayPoints& room = *m.path.at(static_cast<size_t>(std::max(m.pathCounter - 1, 0)));
-    for (LightScr* lamp : room.getComponentsInChildren<LightScr>(true)) lamp->SwitchOff();
     const Vec3 centre = room.transform().position();
     const IVec2 cell = level.gen->positionToCell(centre);
+    // A lamp lights all below it, walls or not, while its room is shown, and the rooms
+    // around are shown as their doors open: their lamps go out too.
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const mapGenerator::cell* around = level.gen->cellAt(cell.x + dx, cell.y + dy);
+            if (!around || !around->connectedRoom) continue;
+            for (LightScr* lamp : around->connectedRoom->getComponentsInChildren<LightScr>(true)) lamp->SwitchOff();
+        }
+    }
     level.gen->cellAt(cell.x, cell.y)->enabl(true); // its walls and furniture in the physics world
     Vec3 corner = centre;
     float farthest = 0.0f;
@@ -92,11 +120,17 @@ float hideInADarkCorner(MonsterLevel& level, const Monster& m) {
             }
             // Inside the room: a floor under it.
             if (!Physics::raycast(spot + Vec3{0.0f, 1.0f, 0.0f}, Vec3{0.0f, -1.0f, 0.0f}, 1.5f, solid)) continue;
+            // Dark, as the light meter would tell: no lamp gives it more than darkness.
+            if (lampLightAround(*level.gen, cell, spot + Vec3{0.0f, kPlayerCentre, 0.0f}) > kDarkness) continue;
             farthest = away;
             corner = spot;
         }
     }
     level.putPlayer(corner + Vec3{0.0f, 0.2f, 0.0f});
+    // As if the player had walked there: the rooms it passed are hidden again.
+    for (mapGenerator::cell* c : level.gen->roomsField) {
+        if (std::abs(c->X - cell.x) > 1 || std::abs(c->Y - cell.y) > 1) c->enabl(false);
+    }
     level.player->lighter->setEnabled(false);
     return farthest;
 }

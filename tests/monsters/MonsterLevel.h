@@ -35,9 +35,10 @@ std::unique_ptr<MonsterLevel> levelWith(bool spider, uint32_t seed = 5, int leve
 // A careless player: standing on the monster's route, half-way between the last
 // two points before the door it is making for, lighter lit.
 void standInItsWay(MonsterLevel& level, const Monster& m);
-// A careful player: in the corner of the next room of the monster's chain that is
-// farthest from every way through it (its waypoints and their links), the room's
-// lamps put out, lighter off. Returns that corner's distance from the nearest way.
+// A careful player: the next room of the monster's chain and the rooms around it
+// dark (their lamps put out), the player in its corner farthest from every way
+// through it (its waypoints and their links), lighter off. Returns that corner's
+// distance from the nearest way (0 when no spot is dark).
 float hideInADarkCorner(MonsterLevel& level, const Monster& m);
 
 // Watches the wandering monsters of a level for getting stuck: a monster that

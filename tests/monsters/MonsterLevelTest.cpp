@@ -4,6 +4,7 @@
 #include "MonsterLevel.h"
 
 #include "level/mapGenerator.h"
+#include "lighting/LightDrawOptimizer.h"
 #include "menus/deadMenu.h"
 #include "monsters/Monster.h"
 #include "monsters/darknessSpider.h"
@@ -46,24 +47,32 @@ TEST(MonstersInTheLevel, FindAndKillALitPlayerStandingInTheirWay) {
 }
 
 TEST(MonstersInTheLevel, WalkPastAPlayerKeepingStillInADarkCorner) {
-    auto played = monstertest::levelWith(false);
+    // The first level from seed 5 on whose stalker, on its way to another room,
+    // walks through a room with a spot more than 3 units from every way through it:
+    // the lamps out there and around, the player on that spot, lighter off.
+    std::unique_ptr<MonsterLevel> played;
+    Monster* stalker = nullptr;
+    float away = 0.0f;
+    for (uint32_t seed = 5; seed < 80 && away <= 3.0f; ++seed) {
+        played = std::make_unique<MonsterLevel>(seed);
+        stalker = monstertest::monsterOnItsWay(*played);
+        if (stalker && stalker->path.size() >= 2) away = monstertest::hideInADarkCorner(*played, *stalker);
+    }
+    ASSERT_GT(away, 3.0f) << "no level with a dark corner on a stalker's way";
     MonsterLevel& level = *played;
-    Monster& m = *monstertest::monsterOnItsWay(level);
-    ASSERT_GE(m.path.size(), 2u) << "a monster on its way to another room";
-    // The next room of its chain: its lamps out, the player in the corner farthest
-    // from every way the monster can take through it, more than 3 units from them.
-    const float away = monstertest::hideInADarkCorner(level, m);
-    ASSERT_GT(away, 3.0f);
-    float closest = 1e9f;
+    Monster& m = *stalker;
+    float closest = 1e9f, brightest = 0.0f;
     bool cameThrough = false;
     const IVec2 hideout = level.gen->positionToCell(level.player->transform().position());
     for (int f = 0; f < 60 * 60; ++f) {
         level.frames(1);
+        brightest = std::max(brightest, LightDrawOptimizer::PlayerLighting);
         const Vec3 d = m.transform().position() - level.player->transform().position();
         closest = std::min(closest, glm::length(Vec2{d.x, d.z}));
         cameThrough = cameThrough || level.gen->positionToCell(m.transform().position()) == hideout;
     }
     EXPECT_TRUE(level.playerAlive());
+    EXPECT_EQ(brightest, 0.0f) << "the corner stayed dark";
     EXPECT_EQ(m.behaviour, 0) << "it never noticed the player";
     EXPECT_TRUE(cameThrough) << "it came through the player's room";
     EXPECT_GT(closest, 2.0f) << "out of hearing";
