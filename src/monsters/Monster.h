@@ -128,6 +128,8 @@ public:
     float closestToTarget = 0.0f; // the nearest it has come to it
     float noProgressTime = 0.0f;  // seconds since it last came nearer
     int32_t avoidRoom = -1;    // the room a blocked way led into; the next plan avoids it
+    Vec3 blockedPoint{0.0f};   // the point it could not reach; no way starts from it
+    bool hasBlockedPoint = false; // until the monster next reaches a waypoint
 
     // Constants of the senses and of walking.
     static constexpr float kSightRange = 15.0f;

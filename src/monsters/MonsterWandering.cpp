@@ -46,6 +46,10 @@ bool Monster::blocked(Vec3 target) {
 void Monster::turnBack() {
     // The room behind the door it was making for (poisd names it on the way there).
     avoidRoom = poisd ? poisd->mapID : -1;
+    // Pressed against a shut gate, the point behind it can look open from where the
+    // monster stands: no new way starts from it.
+    blockedPoint = progressTarget;
+    hasBlockedPoint = true;
     noProgressTime = 0.0f;
     changeMode(0);
     if (poisd && avoidRoom == poisd->mapID) avoidRoom = -1; // blocked inside the room it stands in
@@ -60,6 +64,7 @@ int32_t Monster::nearestOpenPoint(const WayPoints& graph) const {
         const Vec3 target = p->pos + Vec3{0.0f, heigth, 0.0f};
         const float distance = glm::length(target - at);
         if (best >= 0 && distance >= bestDistance) continue;
+        if (hasBlockedPoint && glm::length(target - blockedPoint) < 0.01f) continue;
         RaycastHit hit;
         const Vec3 way = target - from;
         const bool clear = !Physics::raycast(from, way, hit, glm::length(way)) || hit.object()->tag == "entity";
@@ -118,6 +123,7 @@ void Monster::wayMoving(bool randomized) {
     Move(d);
     if (distance < kArrival) {
         ++counter;
+        hasBlockedPoint = false;
     } else if (blocked(target)) {
         turnBack();
     }
