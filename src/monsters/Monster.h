@@ -127,7 +127,7 @@ public:
     Vec3 progressTarget{0.0f};    // the point the monster is walking to
     float closestToTarget = 0.0f; // the nearest it has come to it
     float noProgressTime = 0.0f;  // seconds since it last came nearer
-    int32_t avoidRoom = -1;    // the room a blocked way led into; the next plan avoids it
+    std::vector<int32_t> avoidRooms; // rooms blocked ways led into; plans avoid them until the next door
     Vec3 blockedPoint{0.0f};   // the point it could not reach; no way starts from it
     bool hasBlockedPoint = false; // until the monster next reaches a waypoint
 
@@ -178,6 +178,7 @@ private:
     // Gives up the way ahead and plans another from the room the monster stands in,
     // avoiding the room that way led into.
     void turnBack();
+    bool avoids(int32_t room) const;
     // The level generator; a monster outside a level scene has none and fails its step.
     mapGenerator& level() const;
 

@@ -9,6 +9,8 @@
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
+
 namespace deeper {
 
 void Monster::Wandering() {
@@ -17,13 +19,12 @@ void Monster::Wandering() {
         const auto& rooms = map.roomsField;
         mapGenerator::cell& here = *rooms.at(static_cast<size_t>(poisd->mapID));
         // After a blocked way, a few more draws for a destination that does not lead
-        // through the same room again.
-        for (int draw = 0; draw < (avoidRoom >= 0 ? kAvoidDraws : 1); ++draw) {
+        // through a room it could not reach from here.
+        for (int draw = 0; draw < (avoidRooms.empty() ? 1 : kAvoidDraws); ++draw) {
             mapGenerator::cell& there = *rooms.at(static_cast<size_t>(Random::Range(0, static_cast<int>(rooms.size()))));
             path = map.CalculateWay(here, there).value_or(mapGenerator::RoomChain{});
-            if (path.size() < 2 || !path[1] || path[1]->mapID != avoidRoom) break;
+            if (path.size() < 2 || !path[1] || !avoids(path[1]->mapID)) break;
         }
-        avoidRoom = -1;
         pathCounter = 1;
         changeDestination = false;
     }
@@ -43,16 +44,22 @@ bool Monster::blocked(Vec3 target) {
     return noProgressTime > kGiveUpAfter;
 }
 
+bool Monster::avoids(int32_t room) const {
+    return std::find(avoidRooms.begin(), avoidRooms.end(), room) != avoidRooms.end();
+}
+
 void Monster::turnBack() {
     // The room behind the door it was making for (poisd names it on the way there).
-    avoidRoom = poisd ? poisd->mapID : -1;
+    const int32_t blockedRoom = poisd ? poisd->mapID : -1;
     // Pressed against a shut gate, the point behind it can look open from where the
     // monster stands: no new way starts from it.
     blockedPoint = progressTarget;
     hasBlockedPoint = true;
     noProgressTime = 0.0f;
     changeMode(0);
-    if (poisd && avoidRoom == poisd->mapID) avoidRoom = -1; // blocked inside the room it stands in
+    // Blocked inside the room it stands in, there is no room to avoid.
+    if (blockedRoom >= 0 && (!poisd || blockedRoom != poisd->mapID) && !avoids(blockedRoom))
+        avoidRooms.push_back(blockedRoom);
 }
 
 int32_t Monster::nearestOpenPoint(const WayPoints& graph) const {
@@ -114,6 +121,8 @@ void Monster::wayMoving(bool randomized) {
         ableToChange = false;
     }
     if (counter < 0 || static_cast<size_t>(counter) >= way.size()) {
+        // At the door of the next room: what was out of reach from the last one may not be now.
+        if (!way.empty()) avoidRooms.clear();
         ableToChange = true;
         return;
     }

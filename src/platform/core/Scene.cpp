@@ -197,6 +197,7 @@ void Scene::leaveLive(Behaviour& b) {
     if (b.startSlot_ >= 0 && static_cast<size_t>(b.startSlot_) < pendingStarts_.size() &&
         pendingStarts_[static_cast<size_t>(b.startSlot_)] == &b) {
         pendingStarts_[static_cast<size_t>(b.startSlot_)] = nullptr;
+        startsDirty_ = true;
     }
     b.startSlot_ = -1;
     runHook(b, "onDisable", [&] { b.onDisable(); });
