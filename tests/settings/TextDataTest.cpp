@@ -62,7 +62,7 @@ TEST(ShippedTexts, EveryLanguageHasEveryEntryInOrder) {
 // Texts followed directly by a number end with their own space; no other text has
 // white space at either end (a stray line break would show on screen).
 TEST(ShippedTexts, OnlyPrefixTextsCarryEdgeSpace) {
-    const std::set<size_t> prefixes = {7, 8, 9, 24, 52};
+    const std::set<size_t> prefixes = {7, 8, 9, 24, 63};
     for (const char* group : {"general", "loading"}) {
         for (const char* language : kLanguages) {
             const auto table = shippedTable(group, language);
