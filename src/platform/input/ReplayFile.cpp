@@ -27,7 +27,6 @@ constexpr uint8_t kFrameTag = 'F';
 constexpr uint8_t kEndTag = 'E';
 constexpr uint8_t kCheckpointTag = 'C';
 constexpr uint16_t kKeyDownBit = 0x8000;
-constexpr size_t kEndBytes = 1 + 3 * 8;
 
 void putU8(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
 void putU16(std::vector<uint8_t>& out, uint16_t v) {
