@@ -84,6 +84,10 @@ void Monster::changeMode(int32_t mode) {
     behaviour = mode;
     if (mode == 1) {
         behaviourFunc = &Monster::playerSearch;
+        // A new search starts from the last direction: the inspection of an earlier
+        // search holds waypoint ids of a room the monster may since have left (a
+        // spider that found the player and fled never chased, which resets it).
+        searchingProtocol = &Monster::lastDetectedPosInspect;
     } else if (mode == 0) {
         poisd = Ref<WayPoints>(level().getRoomWaypoints(transform().position()));
         changeDestination = true;

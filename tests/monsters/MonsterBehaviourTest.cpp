@@ -169,6 +169,31 @@ TEST(MonsterInspection, RunsOutOfWaypointsAndGoesBackToWandering) {
     EXPECT_LT(frames, 120);
 }
 
+TEST(MonsterInspection, ASearchBegunAfterAnEarlierOneFollowsTheLastDirectionFirst) {
+    MonsterWorld w;
+    w.home({Vec3{0.0f}, Vec3{2.0f, 0.0f, 0.0f}, Vec3{4.0f, 0.0f, 0.0f}}, {"1", "0 2", "1"});
+    Monster& m = w.monster(Vec3{10.0f, 0.8f, 10.0f});
+    w.frames(1);
+    m.changeMode(1);
+    m.lastDetectedPos = Vec3{10.0f, 0.0f, 10.0f};
+    m.lastMoveDirDetected = Vec3{1.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 600 && m.behaviour == 1; ++i) w.frames(1);
+    ASSERT_EQ(m.behaviour, 0);
+    ASSERT_EQ(m.searchingProtocol, &Monster::InspectExpectedDirection);
+    // What the last inspection left names a point of a larger room the monster has
+    // since wandered out of (a spider that found the player and fled never chased).
+    m.currentPId = 7;
+    m.nextPID = 8;
+
+    m.changeMode(1);
+    EXPECT_EQ(m.searchingProtocol, &Monster::lastDetectedPosInspect);
+    m.lastMoveDirDetected = Vec3{-1.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 120 && m.behaviour == 1; ++i) {
+        w.frames(1);
+        ASSERT_LT(static_cast<size_t>(m.currentPId), m.poisd->points.size()) << "frame " << i;
+    }
+}
+
 TEST(MonsterWandering, WalksFromRoomToRoomThroughTheDoors) {
     // Three rooms in a row along +x, each with a centre point and door points on its
     // east and west sides where it has neighbours.
