@@ -89,11 +89,23 @@ void Monster::changeMode(int32_t mode) {
         // spider that found the player and fled never chased, which resets it).
         searchingProtocol = &Monster::lastDetectedPosInspect;
     } else if (mode == 0) {
-        poisd = Ref<WayPoints>(level().getRoomWaypoints(transform().position()));
+        takeRoomGraphHere();
         changeDestination = true;
         ableToChange = true;
         behaviourFunc = &Monster::Wandering;
     }
+}
+
+void Monster::takeRoomGraphHere() {
+    // A monster pushed into a square of the grid with no room (or past its edge)
+    // keeps the last room's graph: its points lead it back in, where a missing
+    // graph would stop it for good.
+    WayPoints* here = nullptr;
+    try {
+        here = level().getRoomWaypoints(transform().position());
+    } catch (const IndexError&) {
+    }
+    if (here) poisd = Ref<WayPoints>(here);
 }
 
 mapGenerator& Monster::level() const {

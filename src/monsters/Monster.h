@@ -46,6 +46,7 @@ public:
 
     // Behaviour modes.
     void changeMode(int32_t mode);
+    void takeRoomGraphHere();
     void Wandering();
     void playerSearch();
     void DirectWalking(); // kept for tools; no transition installs it

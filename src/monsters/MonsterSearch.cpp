@@ -75,7 +75,11 @@ void Monster::lastDetectedPosInspect() {
     // around the nearest waypoint instead.
     inspectedPIds.clear();
     searchingProtocol = &Monster::InspectExpectedDirection;
-    poisd = Ref<WayPoints>(level().getRoomWaypoints(transform().position()));
+    takeRoomGraphHere();
+    if (!poisd) {
+        changeMode(0);
+        return;
+    }
     WayPoints& graph = *poisd;
     const int32_t a = graph.getClosestPoint(transform().position());
     const int32_t k = doorIndexOf(graph, a);

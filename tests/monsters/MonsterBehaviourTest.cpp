@@ -194,6 +194,25 @@ TEST(MonsterInspection, ASearchBegunAfterAnEarlierOneFollowsTheLastDirectionFirs
     }
 }
 
+TEST(MonsterInspection, AMonsterPushedWhereNoRoomStandsKeepsTheLastRoomsGraph) {
+    MonsterWorld w;
+    WayPoints& home = w.home({Vec3{0.0f}, Vec3{2.0f, 0.0f, 0.0f}, Vec3{4.0f, 0.0f, 0.0f}}, {"1", "0 2", "1"});
+    Monster& m = w.monster(Vec3{10.0f, 0.8f, 10.0f});
+    w.frames(1);
+    m.poisd = Ref<WayPoints>(&home);
+    // Grid square (2, 2) holds no room, and (4, 4) lies past the grid's edge.
+    for (const Vec3 at : {Vec3{20.0f, 0.8f, 20.0f}, Vec3{40.0f, 0.8f, 40.0f}}) {
+        SCOPED_TRACE(at.x);
+        m.transform().setPosition(at);
+        m.changeMode(1);
+        m.lastMoveDirDetected = Vec3{1.0f, 0.0f, 0.0f};
+        m.lastDetectedPosInspect();
+        EXPECT_EQ(m.poisd.get(), &home);
+        m.changeMode(0);
+        EXPECT_EQ(m.poisd.get(), &home);
+    }
+}
+
 TEST(MonsterWandering, WalksFromRoomToRoomThroughTheDoors) {
     // Three rooms in a row along +x, each with a centre point and door points on its
     // east and west sides where it has neighbours.
