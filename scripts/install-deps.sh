@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
   xvfb xauth sox
 )
 

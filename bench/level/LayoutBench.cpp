@@ -62,9 +62,9 @@ void BM_SeedSweep(benchmark::State& state) {
                 const LevelLayout layout = layOutLevel(settings, random);
                 const std::string problems = leveltest::layoutProblems(layout, settings);
                 if (!problems.empty()) {
-                    state.SkipWithError(("level " + std::to_string(level) + ", seed index " + std::to_string(seed) +
-                                         ": " + problems)
-                                            .c_str());
+                    state.SkipWithError(
+                        ("level " + std::to_string(level) + ", seed index " + std::to_string(seed) + ": " + problems)
+                            .c_str());
                     return;
                 }
             }

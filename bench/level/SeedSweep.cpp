@@ -75,7 +75,8 @@ Tally sweep(long from, long count, long step) {
         if ((!solved || log.errorCount() > 0) && t.failedSeed < 0) {
             t.failedSeed = static_cast<long>(seed);
             t.failedLevel = level;
-            for (const LogLine& line : log.lines()) std::fprintf(stderr, "seed %u level %d: %s\n", seed, level, line.text.c_str());
+            for (const LogLine& line : log.lines())
+                std::fprintf(stderr, "seed %u level %d: %s\n", seed, level, line.text.c_str());
         }
         gen->deleteOldLevel();
         scene->flushDestroys();
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
     std::printf("%ld seed x level cases from case %ld over levels 0-10 (%ld processes, %.0f s)\n", all.levels, first,
                 jobs, wall);
     std::printf("solvable:         %.2f%% (%ld)\n", 100.0 * all.solvable / std::max(1L, all.levels), all.solvable);
-    std::printf("with a logged error: %.2f%% (%ld)\n", 100.0 * all.withErrors / std::max(1L, all.levels), all.withErrors);
+    std::printf("with a logged error: %.2f%% (%ld)\n", 100.0 * all.withErrors / std::max(1L, all.levels),
+                all.withErrors);
     std::printf("time per level:   %.1f ms (generation and solving, one core)\n",
                 1000.0 * all.seconds / std::max(1L, all.levels));
     if (all.failedSeed >= 0) std::printf("first fault: seed %ld, level %d\n", all.failedSeed, all.failedLevel);

@@ -19,8 +19,8 @@ std::string commandLine() {
     deeper::Prefs::setFile(prefs);
     deeper::Prefs::SetInt("firstTime", 1); // straight to the main menu, not the setup
     return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \"") + DEEPER_EXECUTABLE +
-           "\" --frames 1 --seed 1 --data \"" + DEEPER_SOURCE_DIR +
-           "/data\" --prefs \"" + prefs.string() + "\" > /dev/null 2>&1";
+           "\" --frames 1 --seed 1 --data \"" + DEEPER_SOURCE_DIR + "/data\" --prefs \"" + prefs.string() +
+           "\" > /dev/null 2>&1";
 }
 
 void BM_ColdStartToTheMainMenu(benchmark::State& state) {
@@ -32,7 +32,11 @@ void BM_ColdStartToTheMainMenu(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_ColdStartToTheMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(11)
+BENCHMARK(BM_ColdStartToTheMainMenu)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 
 } // namespace

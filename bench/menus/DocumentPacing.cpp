@@ -59,8 +59,8 @@ std::vector<const mapGenerator::cell*> routeToElevator(const mapGenerator& gen) 
 }
 
 struct Collector {
-    int score = 0;      // collected towards the next note
-    int notes = 0;      // unlocked so far
+    int score = 0;       // collected towards the next note
+    int notes = 0;       // unlocked so far
     long long total = 0; // every point taken
     void take(int s) {
         total += s;

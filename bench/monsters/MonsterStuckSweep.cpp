@@ -60,8 +60,8 @@ Tally sweep(long from, long count, long step, int minutes, int onlyLevel) {
             ++t.stuck;
             const IVec2 cell = run.gen->positionToCell(w.stuckAt);
             std::fprintf(stderr, "seed %u level %d: %s stuck at (%.2f, %.2f, %.2f), cell (%d, %d), still %.0f s\n",
-                         seed, level, w.monster->object().name.c_str(), w.stuckAt.x, w.stuckAt.y, w.stuckAt.z,
-                         cell.x, cell.y, w.longestStill);
+                         seed, level, w.monster->object().name.c_str(), w.stuckAt.x, w.stuckAt.y, w.stuckAt.z, cell.x,
+                         cell.y, w.longestStill);
         }
     }
     return t;

@@ -170,10 +170,11 @@ int main(int argc, char** argv) {
                         100.0 * all.caught[c] / std::max(1L, all.careless[c]),
                         all.caughtSeconds[c] / static_cast<double>(std::max(1L, all.caught[c])));
         }
-        std::printf("%-8s careful, still in a dark corner: survived %ld of %ld (%.0f%%); it came through the room in %ld, "
-                    "%.1f units away at the closest on average\n",
-                    names[k], all.survived[k], all.careful[k], 100.0 * all.survived[k] / std::max(1L, all.careful[k]),
-                    all.passedThrough[k], all.closestSum[k] / static_cast<double>(std::max(1L, all.careful[k])));
+        std::printf(
+            "%-8s careful, still in a dark corner: survived %ld of %ld (%.0f%%); it came through the room in %ld, "
+            "%.1f units away at the closest on average\n",
+            names[k], all.survived[k], all.careful[k], 100.0 * all.survived[k] / std::max(1L, all.careful[k]),
+            all.passedThrough[k], all.closestSum[k] / static_cast<double>(std::max(1L, all.careful[k])));
     }
     return 0;
 }

@@ -67,8 +67,7 @@ void BM_getClosestPoint(benchmark::State& state) {
     Scene scene;
     WayPoints& graph = makeLattice(scene, static_cast<int>(state.range(0)));
     graph.initializeConnections();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(graph.getClosestPoint({2.3f, 0.0f, 3.7f}));
+    for (auto _ : state) benchmark::DoNotOptimize(graph.getClosestPoint({2.3f, 0.0f, 3.7f}));
 }
 BENCHMARK(BM_getClosestPoint)->Arg(6);
 

@@ -63,7 +63,8 @@ struct ItemRoom {
     // Drops an awake item again from above the middle of the floor.
     void relaunch(int i) {
         throwable& t = *awake[static_cast<size_t>(i)];
-        t.transform().setPosition(Vec3{-2.0f + 0.2f * static_cast<float>(i), 1.0f + 0.15f * static_cast<float>(i % 5), 0.3f});
+        t.transform().setPosition(
+            Vec3{-2.0f + 0.2f * static_cast<float>(i), 1.0f + 0.15f * static_cast<float>(i % 5), 0.3f});
         t.startTimer();
         t.rig->setVelocity(Vec3{0.5f, 0.0f, -0.3f});
     }

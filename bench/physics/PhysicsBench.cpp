@@ -74,8 +74,7 @@ struct Level {
             // A spanning tree's worth: every room linked to its +x neighbour,
             // and the first column down z.
             for (int z = 0; z < kGrid; ++z) {
-                for (int x = 0; x + 1 < kGrid; ++x)
-                    buildDoor(scene, {(x + 0.5f) * kCell, 0, z * kCell}, false);
+                for (int x = 0; x + 1 < kGrid; ++x) buildDoor(scene, {(x + 0.5f) * kCell, 0, z * kCell}, false);
                 if (z + 1 < kGrid) buildDoor(scene, {0, 0, (z + 0.5f) * kCell}, true);
             }
         }
@@ -117,8 +116,7 @@ void raysAcrossTheActiveRooms(benchmark::State& state) {
     int hits = 0;
     RaycastHit hit;
     for (auto _ : state) {
-        for (int i = 0; i < kRays; ++i)
-            hits += Physics::raycast(origins[i], directions[i], hit, 15.0f) ? 1 : 0;
+        for (int i = 0; i < kRays; ++i) hits += Physics::raycast(origins[i], directions[i], hit, 15.0f) ? 1 : 0;
     }
     benchmark::DoNotOptimize(hits);
     // Shown as the time per ray.

@@ -27,8 +27,8 @@ void BM_PlayerAndLightingFrame(benchmark::State& state) {
     for (int i = 0; i < kLights; ++i) {
         SceneObject& lamp = scene.create("Lamp");
         const int row = i / 8; // eight lamps to a row
-        lamp.transform().setPosition(world.position() + Vec3{static_cast<float>(i % 8 - 4) * 2.5f, 2.3f,
-                                                             static_cast<float>(row - 2) * 2.5f});
+        lamp.transform().setPosition(
+            world.position() + Vec3{static_cast<float>(i % 8 - 4) * 2.5f, 2.3f, static_cast<float>(row - 2) * 2.5f});
         lamp.transform().setRotation(angleAxis(90.0f, Vec3{1.0f, 0.0f, 0.0f})); // shining down
         Light& l = lamp.addComponent<Light>();
         l.range = 6.5f;

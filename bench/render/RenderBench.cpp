@@ -1,6 +1,6 @@
 // Frame time of five rooms' worth of geometry and 16 lights at 1280 × 720, by
-// render scale and sample count, with each room's parts drawn one by one or merged. Under Mesa's software renderer here; on a
-// phone the same frame runs on its GPU.
+// render scale and sample count, with each room's parts drawn one by one or merged. Under Mesa's software renderer
+// here; on a phone the same frame runs on its GPU.
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -27,7 +27,7 @@ namespace {
 // in pieces around the doors, crates, pipes and a lamp with its glowing bulb.
 // Three lamps in each room, plus the player's flickering lighter: 16 lights.
 class FiveRooms {
-  public:
+public:
     FiveRooms() {
         concrete_ = std::make_shared<Material>("concrete");
         concrete_->setColor(Color{0.55f, 0.55f, 0.5f, 1.0f});
@@ -51,12 +51,10 @@ class FiveRooms {
             add(floor_, concrete_, {0, 3.1f, z});
             for (float side : {-1.0f, 1.0f}) {
                 // Side walls: two pieces and a lintel around a door gap.
-                for (float part : {-2.5f, 2.5f})
-                    add(wall_, concrete_, {side * 4.0f, 1.5f, z + part}, {0, 90, 0});
+                for (float part : {-2.5f, 2.5f}) add(wall_, concrete_, {side * 4.0f, 1.5f, z + part}, {0, 90, 0});
                 add(lintel_, concrete_, {side * 4.0f, 2.7f, z}, {0, 90, 0});
                 // Front and back walls: the same, the gap on the corridor axis.
-                for (float part : {-2.5f, 2.5f})
-                    add(wall_, concrete_, {part, 1.5f, z + side * 4.0f});
+                for (float part : {-2.5f, 2.5f}) add(wall_, concrete_, {part, 1.5f, z + side * 4.0f});
                 add(lintel_, concrete_, {0, 2.7f, z + side * 4.0f});
             }
             for (int c = 0; c < 6; ++c) {
@@ -81,7 +79,8 @@ class FiveRooms {
             StaticBatch::combine(*room_, parts_);
             for (MeshRenderer* part : parts_) separate_.push_back(part);
             for (Transform* child : room_->transform().children()) {
-                if (child->object().name == "Static batch") merged_.push_back(child->object().getComponent<MeshRenderer>());
+                if (child->object().name == "Static batch")
+                    merged_.push_back(child->object().getComponent<MeshRenderer>());
             }
         }
         auto& player = scene.create("Player camera");
@@ -107,7 +106,7 @@ class FiveRooms {
     size_t renderers(bool merged) const { return merged ? merged_.size() : count_; }
     Scene scene{"five rooms"};
 
-  private:
+private:
     void add(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, Vec3 position,
              Vec3 euler = Vec3(0.0f)) {
         auto& o = scene.create("Part", room_);

@@ -19,8 +19,8 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Process.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/Assets.h"
 #include "platform/input/Input.h"
@@ -206,7 +206,8 @@ bool App::finishRecording() {
 }
 
 void App::compareCheckpoint(int64_t played) {
-    while (nextCheckpoint_ < checkpoints_.size() && checkpoints_[nextCheckpoint_].frame < static_cast<uint64_t>(played)) {
+    while (nextCheckpoint_ < checkpoints_.size() &&
+           checkpoints_[nextCheckpoint_].frame < static_cast<uint64_t>(played)) {
         ++nextCheckpoint_;
     }
     if (diverged_ || nextCheckpoint_ >= checkpoints_.size() ||
@@ -310,8 +311,7 @@ void App::startHost() {
     if (options_.autopilot) {
         // In a window the autopilot still drains the window's events, so closing it works.
         const bool windowed = sdlInput_ && !options_.headless;
-        autopilot_ = std::make_shared<Autopilot>(Autopilot::Settings{options_.levels},
-                                                 windowed ? sdlInput_ : nullptr);
+        autopilot_ = std::make_shared<Autopilot>(Autopilot::Settings{options_.levels}, windowed ? sdlInput_ : nullptr);
         Input::install(autopilot_);
         AutopilotLevel::trace = std::getenv("DEEPER_AUTOPILOT_TRACE") != nullptr;
     }
@@ -456,10 +456,10 @@ int App::runHeadless() {
         [this] { renderFrame(); }));
     // A replay runs its recorded frames on their recorded times; the autopilot plays
     // until it is done, unless --frames says otherwise.
-    const int64_t frames = replay_                  ? replay_->frameCount()
-                           : options_.frames > 0    ? options_.frames
-                           : autopilot_             ? std::numeric_limits<int64_t>::max()
-                                                    : 600;
+    const int64_t frames = replay_               ? replay_->frameCount()
+                           : options_.frames > 0 ? options_.frames
+                           : autopilot_          ? std::numeric_limits<int64_t>::max()
+                                                 : 600;
     int64_t ran = 0;
     for (; ran < frames && !SceneManager::quitRequested(); ++ran) {
         loop.runFrame(replay_ ? replay_->nextDeltaTime() : 1.0f / 60.0f);

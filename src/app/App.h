@@ -71,7 +71,7 @@ private:
     std::unique_ptr<ui::EventSystem> events_;
     std::unique_ptr<ReplayWriter> recorder_;
     std::shared_ptr<ReplayInput> replay_;
-    uint64_t recordedHash_ = 0;         // the state hash the replayed run ended with
+    uint64_t recordedHash_ = 0; // the state hash the replayed run ended with
     std::vector<ReplayFile::Checkpoint> checkpoints_;
     size_t nextCheckpoint_ = 0;
     int64_t lastAgreed_ = 0; // the last frame where the replay was seen to agree

@@ -9,9 +9,9 @@ namespace deeper {
 // What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    int frames = -1;             // headless: frames to run (-1: the demo's own length)
+    int frames = -1;              // headless: frames to run (-1: the demo's own length)
     std::optional<uint32_t> seed; // without it the clock seeds the random source
-    int scene = 0; // the main menu
+    int scene = 0;                // the main menu
     int level = 0;
     std::string prefsFile;
     std::string dataDir; // --data; without it the data/ folder beside the executable
@@ -21,8 +21,8 @@ struct AppOptions {
     bool debugDraw = false;
     bool drawWaypoints = false; // every shown room's waypoint graph as debug lines
     bool fullscreen = false;
-    bool fly = false; // the free-flying inspection camera instead of the player
-    bool touch = false; // the touch controls even without a touch screen (the mouse is one finger)
+    bool fly = false;        // the free-flying inspection camera instead of the player
+    bool touch = false;      // the touch controls even without a touch screen (the mouse is one finger)
     std::string inputScript; // headless: scripted input replayed by frame
     std::string recordFile;  // write the run's settings and every frame's input here
     std::string replayFile;  // play a recorded run back instead (headless)

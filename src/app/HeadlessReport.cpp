@@ -70,8 +70,8 @@ void writeHeadlessReport(std::ostream& out, uint32_t seed, int frames) {
     }
     const StateHash::Parts parts = StateHash::parts(*scene);
     out << "State parts: level " << formatStateHash(parts.level) << ", player " << formatStateHash(parts.players)
-        << ", monsters " << formatStateHash(parts.monsters) << ", doors " << formatStateHash(parts.doors)
-        << ", items " << formatStateHash(parts.items) << ".\n";
+        << ", monsters " << formatStateHash(parts.monsters) << ", doors " << formatStateHash(parts.doors) << ", items "
+        << formatStateHash(parts.items) << ".\n";
     out << "State hash " << formatStateHash(StateHash::of(*scene)) << '\n';
 }
 

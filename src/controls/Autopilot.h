@@ -28,7 +28,7 @@ class testPlayer;
 class Autopilot final : public InputBackend {
 public:
     struct Settings {
-        int levels = 1;                // elevator rides to finish
+        int levels = 1; // elevator rides to finish
         // Seconds of game time a level may take: a base and a share per room.
         float baseSeconds = 600.0f;
         float secondsPerRoom = 15.0f;

@@ -49,7 +49,9 @@ void AutopilotLevel::plan(const PilotView& me) {
         failure_ = "no way on from " + AutopilotMap::describe(map_.cellUnder(me.position)) + ": " + goal_.why;
         return;
     }
-    const char* what = goal_.kind == Kind::TakeFuse ? "taking a fuse" : goal_.kind == Kind::FitFuse ? "fitting a fuse" : "riding the elevator";
+    const char* what = goal_.kind == Kind::TakeFuse  ? "taking a fuse"
+                       : goal_.kind == Kind::FitFuse ? "fitting a fuse"
+                                                     : "riding the elevator";
     doing_ = std::string(what) + " in " + AutopilotMap::describe(map_.cellUnder(goal_.at));
     auto path = route_->path(route_->from(me.position), goal_.at);
     if (!path) {
@@ -99,9 +101,10 @@ bool AutopilotLevel::step(const PilotView& me, float dt, PilotControls& out) {
     if (!failure_.empty()) return false;
     if (trace && static_cast<int>(me.time * 60.0f) % 600 == 0) {
         const Vec3 h = walker_.heading();
-        Log::info("autopilot: phase " + std::to_string(static_cast<int>(phase_)) + " at " + std::to_string(me.position.x) +
-                  " " + std::to_string(me.position.z) + " heading " + std::to_string(h.x) + " " + std::to_string(h.z) +
-                  " yaw " + std::to_string(me.yaw) + " pitch " + std::to_string(me.pitch));
+        Log::info("autopilot: phase " + std::to_string(static_cast<int>(phase_)) + " at " +
+                  std::to_string(me.position.x) + " " + std::to_string(me.position.z) + " heading " +
+                  std::to_string(h.x) + " " + std::to_string(h.z) + " yaw " + std::to_string(me.yaw) + " pitch " +
+                  std::to_string(me.pitch));
     }
     // A monster close by comes first; the errand starts again once it is dealt with.
     // Inside the elevator car there is nowhere to go.
@@ -123,7 +126,9 @@ bool AutopilotLevel::step(const PilotView& me, float dt, PilotControls& out) {
         }
     }
     switch (phase_) {
-    case Phase::Plan: plan(me); break;
+    case Phase::Plan:
+        plan(me);
+        break;
     case Phase::Travel:
         walker_.step(me, dt, out);
         if (walker_.arrived()) {
@@ -150,7 +155,8 @@ bool AutopilotLevel::step(const PilotView& me, float dt, PilotControls& out) {
         break;
     }
     case Phase::Ride:
-        if (!ride_->step(me, useButton::butScr.get(), dt, out)) failure_ = ride_->failure() + " in " + AutopilotMap::describe(map_.cellUnder(me.position));
+        if (!ride_->step(me, useButton::butScr.get(), dt, out))
+            failure_ = ride_->failure() + " in " + AutopilotMap::describe(map_.cellUnder(me.position));
         break;
     }
     return failure_.empty();

@@ -34,8 +34,8 @@ public:
     // One side of a shut gate room seen from the room in front of it.
     struct GateSide {
         const cell* gate = nullptr;
-        int side = -1;                 // world direction from the gate room to the room in front
-        std::vector<fuzeBox*> empty;   // boxes of the side still waiting for a fuse
+        int side = -1;               // world direction from the gate room to the room in front
+        std::vector<fuzeBox*> empty; // boxes of the side still waiting for a fuse
     };
 
     explicit AutopilotMap(const mapGenerator& gen);

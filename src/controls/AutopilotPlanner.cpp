@@ -17,7 +17,7 @@ bool isFuse(const SceneObject* o) { return o && o->name == useButton::kFuseName;
 } // namespace
 
 std::vector<fuzeBox*> AutopilotPlanner::usableBoxes(const AutopilotMap::GateSide& side, const AutopilotRoute& route,
-                                                     const Walks& walks) const {
+                                                    const Walks& walks) const {
     std::vector<fuzeBox*> out;
     for (fuzeBox* b : side.empty) {
         if (!givenUp_.count(&b->object()) && route.reaches(walks, b->transform().position())) out.push_back(b);
@@ -72,7 +72,9 @@ AutopilotPlanner::Goal AutopilotPlanner::next(const AutopilotMap& map, const Aut
     const bool carrying = isFuse(holding);
     const auto fuses = usableFuses(map, route, walks);
     if (!chooseSide(map, route, walks, from, fuses.size() + (carrying ? 1 : 0))) {
-        return Goal{Goal::Kind::None, nullptr, {},
+        return Goal{Goal::Kind::None,
+                    nullptr,
+                    {},
                     std::to_string(fuses.size() + (carrying ? 1 : 0)) +
                         " fuses within reach and no gate side that they can open"};
     }

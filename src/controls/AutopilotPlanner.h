@@ -37,12 +37,10 @@ public:
 private:
     using Walks = AutopilotRoute::Walks;
     // Picks the side to open (side_, sideDirection_); false when none can be.
-    bool chooseSide(const AutopilotMap& map, const AutopilotRoute& route, const Walks& walks, Vec3 from,
-                    size_t fuses);
+    bool chooseSide(const AutopilotMap& map, const AutopilotRoute& route, const Walks& walks, Vec3 from, size_t fuses);
     std::vector<fuzeBox*> usableBoxes(const AutopilotMap::GateSide& side, const AutopilotRoute& route,
                                       const Walks& walks) const;
-    std::vector<throwable*> usableFuses(const AutopilotMap& map, const AutopilotRoute& route,
-                                        const Walks& walks) const;
+    std::vector<throwable*> usableFuses(const AutopilotMap& map, const AutopilotRoute& route, const Walks& walks) const;
 
     const AutopilotMap::cell* side_ = nullptr; // the gate room being opened
     int sideDirection_ = -1;

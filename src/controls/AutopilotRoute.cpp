@@ -157,7 +157,8 @@ bool AutopilotRoute::reaches(const Walks& walks, Vec3 to) const { return std::is
 
 std::vector<Vec3> AutopilotRoute::pathTo(const Walks& walks, int node) const {
     std::vector<Vec3> out;
-    for (int n = node; n >= 0; n = walks.prev[static_cast<size_t>(n)]) out.push_back(nodes_[static_cast<size_t>(n)].pos);
+    for (int n = node; n >= 0; n = walks.prev[static_cast<size_t>(n)])
+        out.push_back(nodes_[static_cast<size_t>(n)].pos);
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -168,7 +169,7 @@ std::optional<std::vector<Vec3>> AutopilotRoute::path(const Walks& walks, Vec3 t
 }
 
 std::optional<std::vector<Vec3>> AutopilotRoute::escape(const Walks& walks, Vec3 from, Vec3 danger,
-                                                         float longest) const {
+                                                        float longest) const {
     const float now = flatDistance(from, danger);
     // The way may not pass nearer than this: a few metres, or where it stands now if nearer.
     const float keep = std::min(now, 4.0f) - 0.5f;

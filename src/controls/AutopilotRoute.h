@@ -46,7 +46,7 @@ private:
     struct Node {
         Vec3 pos{0.0f};
         const AutopilotMap::cell* room = nullptr;
-        int side = -1; // for a door point: the world direction it leads to
+        int side = -1;    // for a door point: the world direction it leads to
         float lit = 0.0f; // 1 right under a working lamp, 0 beyond its reach
         std::vector<int> links;
     };
@@ -61,7 +61,7 @@ private:
     const AutopilotMap& map_;
     bool preferDark_ = false;
     std::vector<Node> nodes_;
-    std::vector<int> firstNode_; // per room in roomsField order: its first node, -1 without a graph
+    std::vector<int> firstNode_;              // per room in roomsField order: its first node, -1 without a graph
     std::vector<std::vector<int>> doorNodes_; // per room: node of door point k
 };
 

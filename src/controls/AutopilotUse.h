@@ -39,8 +39,8 @@ public:
     static constexpr float kAimTolerance = 1.5f; // degrees
     static constexpr float kWaitForOffer = 1.0f; // seconds aimed before the spot is given up
     static constexpr float kWaitForEffect = 1.0f;
-    static constexpr float kPullTime = 1.2f;     // seconds E is held on a cupboard door
-    static constexpr float kLongestUse = 90.0f;  // seconds for the whole use, every spot included
+    static constexpr float kPullTime = 1.2f;    // seconds E is held on a cupboard door
+    static constexpr float kLongestUse = 90.0f; // seconds for the whole use, every spot included
 
 private:
     enum class Phase { Walk, Aim, Pull, Effect };

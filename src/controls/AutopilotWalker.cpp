@@ -13,8 +13,8 @@ float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 constexpr float kPassing = 0.45f;
 // Facing further off than this, the walker turns on the spot first.
 constexpr float kWalkCone = 50.0f;
-constexpr float kBackOff = 0.35f;  // seconds of S when blocked
-constexpr float kSideStep = 0.9f;  // seconds of the whole sidestep
+constexpr float kBackOff = 0.35f; // seconds of S when blocked
+constexpr float kSideStep = 0.9f; // seconds of the whole sidestep
 
 } // namespace
 

@@ -43,16 +43,26 @@ std::string translated(int32_t id, const char* english) {
 
 const char* englishOf(int32_t id) {
     switch (id) {
-    case kDoorOpens: return "A door opens";
-    case kDoorLocks: return "A door locks shut";
-    case kBreathing: return "Breathing";
-    case kFootsteps: return "Footsteps";
-    case kElevatorArrived: return "The elevator has arrived";
-    case kAhead: return "ahead";
-    case kAhead + 1: return "behind you";
-    case kAhead + 2: return "on the left";
-    case kAhead + 3: return "on the right";
-    default: return "";
+    case kDoorOpens:
+        return "A door opens";
+    case kDoorLocks:
+        return "A door locks shut";
+    case kBreathing:
+        return "Breathing";
+    case kFootsteps:
+        return "Footsteps";
+    case kElevatorArrived:
+        return "The elevator has arrived";
+    case kAhead:
+        return "ahead";
+    case kAhead + 1:
+        return "behind you";
+    case kAhead + 2:
+        return "on the left";
+    case kAhead + 3:
+        return "on the right";
+    default:
+        return "";
     }
 }
 
@@ -140,12 +150,14 @@ void Captions::rescan() {
     std::vector<HeardDoor> doors;
     for (AutomaticDoorScr* d : scene().findComponents<AutomaticDoorScr>()) {
         auto known = std::find_if(doors_.begin(), doors_.end(), [d](const HeardDoor& h) { return h.door.get() == d; });
-        doors.push_back(known != doors_.end() ? *known : HeardDoor{Ref<AutomaticDoorScr>(d), DoorState{d->open, d->blocked}});
+        doors.push_back(known != doors_.end() ? *known
+                                              : HeardDoor{Ref<AutomaticDoorScr>(d), DoorState{d->open, d->blocked}});
     }
     doors_ = std::move(doors);
     std::vector<HeardElevator> lifts;
     for (elevator* e : scene().findComponents<elevator>()) {
-        auto known = std::find_if(elevators_.begin(), elevators_.end(), [e](const HeardElevator& h) { return h.lift.get() == e; });
+        auto known = std::find_if(elevators_.begin(), elevators_.end(),
+                                  [e](const HeardElevator& h) { return h.lift.get() == e; });
         lifts.push_back(known != elevators_.end() ? *known : HeardElevator{Ref<elevator>(e), e->state});
     }
     elevators_ = std::move(lifts);

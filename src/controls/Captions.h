@@ -43,11 +43,11 @@ public:
 
     // Scene data.
     Ref<ui::Label> text;
-    float doorRange = 6.0f;     // units from the player's eye
+    float doorRange = 6.0f; // units from the player's eye
     float monsterRange = 8.0f;
     float elevatorRange = 14.0f;
-    float showTime = 2.5f;      // seconds a line stays before it fades
-    float repeatTime = 4.0f;    // a monster's breath is told again after this
+    float showTime = 2.5f;   // seconds a line stays before it fades
+    float repeatTime = 4.0f; // a monster's breath is told again after this
 
     // The line on show, as shown; empty when none.
     std::string shownLine;

@@ -35,8 +35,8 @@ void ElevatorRide::startCall(const PilotView& me) {
         return;
     }
     const Vec3 at = call->transform().position();
-    auto spots = AutopilotUse::spotsAround(*call, at, lift_->transform().forward(), me.position.y, me.eye.y - me.position.y,
-                                           me.player ? &me.player->object() : nullptr);
+    auto spots = AutopilotUse::spotsAround(*call, at, lift_->transform().forward(), me.position.y,
+                                           me.eye.y - me.position.y, me.player ? &me.player->object() : nullptr);
     Ref<elevator> lift = lift_;
     use_.start(*call, at, std::move(spots), [lift] { return lift && (lift->needState == 3 || openHere(*lift)); });
     to(Phase::Call);
@@ -71,7 +71,8 @@ bool ElevatorRide::step(const PilotView& me, const useButton* button, float dt, 
     case Phase::Call: {
         const auto status = use_.step(me, button, dt, out);
         if (status == AutopilotUse::Status::Done) to(Phase::WaitForCar);
-        if (status == AutopilotUse::Status::Failed) failure_ = "could not press the elevator's call button: " + use_.failure();
+        if (status == AutopilotUse::Status::Failed)
+            failure_ = "could not press the elevator's call button: " + use_.failure();
         break;
     }
     case Phase::WaitForCar:

@@ -11,7 +11,8 @@
 namespace deeper {
 
 void MonsterDodge::to(Phase phase) {
-    if (AutopilotLevel::trace && phase != phase_) Log::info("autopilot: dodge phase " + std::to_string(static_cast<int>(phase)));
+    if (AutopilotLevel::trace && phase != phase_)
+        Log::info("autopilot: dodge phase " + std::to_string(static_cast<int>(phase)));
     phase_ = phase;
     since_ = 0.0f;
 }
@@ -86,9 +87,10 @@ bool MonsterDodge::step(const PilotView& me, const AutopilotRoute& route, float 
         }
         if (stalkerNear && AutopilotLevel::trace) {
             Log::info("autopilot: stalker at " + std::to_string(threat->at.x) + " " + std::to_string(threat->at.z) +
-                      " still " + std::to_string(stillFor(*threat, me.time)) + " s, " + std::to_string(threat->distance) + " m, hunting " +
-                      std::to_string(threat->hunting) + ", coming " + std::to_string(closing_) + ", seen " +
-                      std::to_string(threat->seen) + ", lit " + std::to_string(me.lit));
+                      " still " + std::to_string(stillFor(*threat, me.time)) + " s, " +
+                      std::to_string(threat->distance) + " m, hunting " + std::to_string(threat->hunting) +
+                      ", coming " + std::to_string(closing_) + ", seen " + std::to_string(threat->seen) + ", lit " +
+                      std::to_string(me.lit));
         }
         if (stalkerNear && !flee(me, route, *threat)) to(Phase::Hide);
         return phase_ != Phase::Watch;

@@ -11,15 +11,15 @@ namespace deeper {
 // the view should turn. The autopilot turns this into the input events a
 // keyboard and a mouse would send.
 struct PilotControls {
-    bool forward = false; // W
-    bool back = false;    // S
-    bool left = false;    // A
-    bool right = false;   // D
-    bool run = false;     // Left Shift
-    bool use = false;     // E held
+    bool forward = false;      // W
+    bool back = false;         // S
+    bool left = false;         // A
+    bool right = false;        // D
+    bool run = false;          // Left Shift
+    bool use = false;          // E held
     std::vector<KeyCode> taps; // pressed and let go within the frame
-    float turn = 0.0f;  // degrees of yaw wanted this frame, positive to the right
-    float pitch = 0.0f; // degrees of pitch wanted this frame, positive looks down
+    float turn = 0.0f;         // degrees of yaw wanted this frame, positive to the right
+    float pitch = 0.0f;        // degrees of pitch wanted this frame, positive looks down
 };
 
 } // namespace deeper

@@ -286,7 +286,8 @@ void canvasMobileController::applyBackAlpha(float shown) {
 }
 
 void canvasMobileController::applyStickAlpha(float shown) {
-    if (ui::Image* stick = joystickStick.get()) stick->color = withAlpha(defaultStickColor, shown * maxJoystickVisibility);
+    if (ui::Image* stick = joystickStick.get())
+        stick->color = withAlpha(defaultStickColor, shown * maxJoystickVisibility);
 }
 
 Sequence canvasMobileController::joystickActivation() {

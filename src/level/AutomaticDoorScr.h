@@ -44,7 +44,7 @@ public:
 
     static constexpr float kOpenTravel = 1.4f; // the leaf's local z when open
 
-    bool playerHere = false; // the player entered the doorway since the door last started to close
+    bool playerHere = false;                 // the player entered the doorway since the door last started to close
     std::vector<AssetRef<AudioClip>> sounds; // entry 1 is the looping motion sound
     Ref<AudioSource> audioS;
     Ref<mapGenerator> mapGen;

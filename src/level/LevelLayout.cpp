@@ -78,13 +78,13 @@ LevelLayout::Neighbours LevelLayout::neighboursIn(const cell& c, const Grid& gri
 }
 
 std::vector<LevelLayout::cell*> LevelLayout::getNeighbours(const cell& currentCell, const Grid& grid, bool empty,
-                                                             const std::vector<cell*>& availableCells) {
+                                                           const std::vector<cell*>& availableCells) {
     const Neighbours all = neighboursIn(currentCell, grid);
     std::vector<cell*> out;
     for (int i = 0; i < all.count; ++i) {
         cell* n = all.cells[static_cast<size_t>(i)];
-        if (empty && (n->biomID != 0 ||
-                      std::find(availableCells.begin(), availableCells.end(), n) == availableCells.end())) {
+        if (empty &&
+            (n->biomID != 0 || std::find(availableCells.begin(), availableCells.end(), n) == availableCells.end())) {
             continue;
         }
         out.push_back(n);
@@ -96,7 +96,6 @@ LevelLayout::cell* LevelLayout::cellAt(int x, int y) const {
     if (checkDroppingOut(x, y, space)) return nullptr;
     return space[static_cast<size_t>(x)][static_cast<size_t>(y)].get();
 }
-
 
 LevelLayout::~LevelLayout() = default;
 
@@ -149,8 +148,8 @@ void LevelLayout::fillHeightField(float offset, const LayoutSettings& settings) 
             // t is 0 at the centre and 1 at the corners: otstup lifts the rim,
             // dobavka the centre at half weight.
             const float t = (std::fabs(fx - 0.5f * n) + std::fabs(fy - 0.5f * n)) / n;
-            space[x][y]->heigth =
-                perlinNoise(offset + fx / d, offset + fy / d) + t * settings.otstup + (1.0f - t) * 0.5f * settings.dobavka;
+            space[x][y]->heigth = perlinNoise(offset + fx / d, offset + fy / d) + t * settings.otstup +
+                                  (1.0f - t) * 0.5f * settings.dobavka;
         }
     }
 }
@@ -165,8 +164,8 @@ LevelLayout::CheckedSettings LevelLayout::checked(const LayoutSettings& settings
     // Every run must carve at least one step, or the active list never shrinks.
     if (minL < 1 || maxL < 0) {
         Log::error("mapGenerator: corridor runs minL = " + std::to_string(minL) + ", maxL = " + std::to_string(maxL) +
-                   " can be shorter than one step (minL must be at least 1); using " +
-                   std::to_string(fallback.runMin) + ".." + std::to_string(fallback.runMax));
+                   " can be shorter than one step (minL must be at least 1); using " + std::to_string(fallback.runMin) +
+                   ".." + std::to_string(fallback.runMax));
         s.runMin = fallback.runMin;
         s.runMax = fallback.runMax;
     }
@@ -193,8 +192,7 @@ void LevelLayout::layoutFromHeights(const LayoutSettings& settings, RandomSource
     startCell = nullptr;
     greatestDistance = 0;
 
-    std::vector<std::vector<cell*>> regions =
-        floodFillRegions(collectGround(settings.border), settings.border, random);
+    std::vector<std::vector<cell*>> regions = floodFillRegions(collectGround(settings.border), settings.border, random);
     chooseMainRegion(regions, settings.border);
     growBiomes(steps, random);
     carveCorridors(steps, random);
@@ -217,7 +215,7 @@ std::vector<LevelLayout::cell*> LevelLayout::collectGround(float border) {
 }
 
 std::vector<std::vector<LevelLayout::cell*>> LevelLayout::floodFillRegions(std::vector<cell*> ground, float border,
-                                                                        RandomSource& random) {
+                                                                           RandomSource& random) {
     std::vector<std::vector<cell*>> regions;
     // Cells leave the ground list as the fill reaches them. Marking them and
     // compacting before each seed draw keeps the list's order without erasing one

@@ -25,10 +25,10 @@ class WayPoints;
 // What a level is laid out from: the level (difficulty) and the generator's numbers
 // as the level scene sets them.
 struct LayoutSettings {
-    int level = 0;            // sets the grid size and the number of monsters
-    int monsterTemplates = 0; // how many templates the monster picks choose among
+    int level = 0;                  // sets the grid size and the number of monsters
+    int monsterTemplates = 0;       // how many templates the monster picks choose among
     int transitionMinFreeSpace = 2; // minimum spacing of gates, in connection steps
-    float perlinCoef = 3.0f;  // noise units spanned by one grid side
+    float perlinCoef = 3.0f;        // noise units spanned by one grid side
     int biomes = 5;
     float border = 0.0f;  // height at and above which a cell is ground
     float otstup = 0.2f;  // weight of the distance-from-centre term
@@ -69,7 +69,7 @@ public:
         int biomID = 0; // 1..biomes; 0 = none
         float heigth = 0.0f;
         std::vector<Ref<AutomaticDoorScr>> doors;
-        std::vector<cell*> connections; // in the order they were connected
+        std::vector<cell*> connections;         // in the order they were connected
         std::vector<int32_t> connectDirections; // the world direction of each connection
         // The world directions of the room's door points: the very array of the
         // room's graph (connectedCellIds), so linking rewrites both.

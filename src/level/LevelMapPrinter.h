@@ -20,9 +20,9 @@ LayoutSettings levelLayoutSettings(int level);
 struct LevelMapInfo {
     uint32_t seed = 0;
     int level = 0;
-    RandomState stateAfter; // the random source after the layout
-    int biomes = 5;          // the generator's biome count, for the legend
-    size_t placedRooms = 0;  // rooms standing in the level; 0 before they are placed
+    RandomState stateAfter;       // the random source after the layout
+    int biomes = 5;               // the generator's biome count, for the legend
+    size_t placedRooms = 0;       // rooms standing in the level; 0 before they are placed
     std::vector<std::string> log; // lines the generator logged while it ran
 };
 

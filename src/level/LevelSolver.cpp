@@ -41,7 +41,7 @@ int missingOn(const GateRoomScr& gate, int side) {
 struct Search {
     const mapGenerator& gen;
     std::set<const cell*> reached;
-    std::set<const cell*> opened;                    // gate cells the player can pass
+    std::set<const cell*> opened;                      // gate cells the player can pass
     std::map<std::pair<const cell*, int>, bool> sides; // gate sides within reach: fitted yet?
     std::vector<const cell*> frontier;
     LevelSolver::Result result;

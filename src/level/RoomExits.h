@@ -14,12 +14,18 @@ namespace deeper {
 // 4 a crossing (0, 1, 2, 3). Empty for an unknown type.
 inline std::vector<int32_t> exitsOfRoomType(int32_t type) {
     switch (type) {
-    case 0: return {0};
-    case 1: return {0, 1};
-    case 2: return {0, 2};
-    case 3: return {0, 1, 2};
-    case 4: return {0, 1, 2, 3};
-    default: return {};
+    case 0:
+        return {0};
+    case 1:
+        return {0, 1};
+    case 2:
+        return {0, 2};
+    case 3:
+        return {0, 1, 2};
+    case 4:
+        return {0, 1, 2, 3};
+    default:
+        return {};
     }
 }
 

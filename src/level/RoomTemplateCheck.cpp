@@ -107,8 +107,8 @@ std::vector<std::string> checkRoomTemplate(const SceneObject& root, int32_t type
         out.add("type " + std::to_string(room->type) + " is not a room type of the catalogue");
     }
     if (room->biomID < 0 || room->biomID >= biomsCount) {
-        out.add("biomID " + std::to_string(room->biomID) + " is outside the catalogue's " +
-                std::to_string(biomsCount) + " biomes");
+        out.add("biomID " + std::to_string(room->biomID) + " is outside the catalogue's " + std::to_string(biomsCount) +
+                " biomes");
     }
     if (!(room->chance >= 0.0f)) out.add("chance must not be negative");
     if (graph && !exits.empty()) out.addAll(validateWayPoints(*graph, exits, root.name));

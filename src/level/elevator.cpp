@@ -93,15 +93,20 @@ void elevator::update() {
             travel(downPos, idlePOs);
         }
         break;
-    case 1: actInState1(); break;
+    case 1:
+        actInState1();
+        break;
     case 2:
         if (needState != 2) {
             state = 1;
             travel(upPos, idlePOs);
         }
         break;
-    case 3: actInState3(); break;
-    default: break;
+    case 3:
+        actInState3();
+        break;
+    default:
+        break;
     }
     if (state == needState) changeState = false;
 }
@@ -135,7 +140,8 @@ void elevator::actInState1() {
         state = 0;
         travel(idlePOs, downPos);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

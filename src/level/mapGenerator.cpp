@@ -196,7 +196,6 @@ void mapGenerator::deleteOldLevel() {
     static_cast<LevelLayout&>(*this) = LevelLayout{};
 }
 
-
 IVec2 mapGenerator::positionToCell(Vec3 worldPosition) const {
     const Vec3 origin = attached() ? transform().position() : Vec3{0.0f};
     // The casts truncate toward zero, so up to 1.5 cells below the first centre

@@ -89,7 +89,7 @@ public:
     Ref<RoomsLIb> gateRoomsLib; // gate cells
     Ref<RoomsLIb> elevatorsLib; // the elevator cell
     AssetRef<Material> miniMap; // receives the minimap texture
-    float cellSize = 10.0f; // world units
+    float cellSize = 10.0f;     // world units
     float perlinCoef = 3.0f;
     int biomes = 5;
     float border = 0.0f;

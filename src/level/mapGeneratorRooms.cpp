@@ -17,7 +17,8 @@ namespace deeper {
 
 LevelLayout::RoomShape LevelLayout::roomShapeFor(const std::vector<int32_t>& d) {
     switch (d.size()) {
-    case 1: return {0, d[0]};
+    case 1:
+        return {0, d[0]};
     case 2:
         if (std::abs(d[0] - d[1]) == 2) return {2, (d[0] == 1 || d[0] == 3) ? 1 : 0};
         // A corner; directions 3 and 0 wrap round.
@@ -26,8 +27,10 @@ LevelLayout::RoomShape LevelLayout::roomShapeFor(const std::vector<int32_t>& d) 
         const int32_t missing = 6 - d[0] - d[1] - d[2];
         return {3, missing < 3 ? missing + 1 : 0};
     }
-    case 4: return {4, 0};
-    default: return {0, 0}; // a level of a single cell
+    case 4:
+        return {4, 0};
+    default:
+        return {0, 0}; // a level of a single cell
     }
 }
 
@@ -75,8 +78,7 @@ void LevelLayout::cell::InitGate() {
 }
 
 void LevelLayout::isolatedGroup::GenItemsActivators(const std::vector<AssetRef<Prefab>>& items,
-                                                     const std::vector<int32_t>& ids, GateRoomScr& gate,
-                                                     int32_t dir) {
+                                                    const std::vector<int32_t>& ids, GateRoomScr& gate, int32_t dir) {
     if (items.empty()) return;
     std::vector<cell*> candidates = cellsContains;
     size_t i = 0;

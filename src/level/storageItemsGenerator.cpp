@@ -84,8 +84,8 @@ int storageItemsGenerator::freeCount(int32_t id) const {
 }
 
 void storageItemsGenerator::place(const SceneObject& original, Transform& spot, float storageYaw) {
-    const float yaw = randomRotation ? static_cast<float>(Random::Range(0, 360))
-                                     : static_cast<float>(Random::Range(0, 2)) * 180.0f;
+    const float yaw =
+        randomRotation ? static_cast<float>(Random::Range(0, 360)) : static_cast<float>(Random::Range(0, 2)) * 180.0f;
     // Built under the storage so that the item shows and hides with its room.
     // The copy is named "<name>(Clone)", which other code knows it by (a fitted
     // fuse is "fuze(Clone)").

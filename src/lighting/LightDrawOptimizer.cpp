@@ -15,7 +15,7 @@
 namespace deeper {
 
 namespace {
-constexpr float kDarkness = 0.1f;      // a contribution up to this counts as darkness
+constexpr float kDarkness = 0.1f; // a contribution up to this counts as darkness
 constexpr float kLightingScale = 50.0f;
 constexpr float kLighterBoostBelow = 6.0f; // the lighter gives the player away below this raw lighting
 constexpr float kLighterBoostFloor = 8.0f;
@@ -73,9 +73,7 @@ float LightDrawOptimizer::CalculateObjectLightning(const Transform& transfrm) {
     return std::max((most - kDarkness) * kLightingScale, 0.0f);
 }
 
-float LightDrawOptimizer::calculatePlayerLighterPower(Vec3 pos) {
-    return checkPointLighteness(*player->lighter, pos);
-}
+float LightDrawOptimizer::calculatePlayerLighterPower(Vec3 pos) { return checkPointLighteness(*player->lighter, pos); }
 
 void LightDrawOptimizer::CalculatePlayerLighting() {
     const testPlayer& p = *player;

@@ -58,7 +58,8 @@ void LightScr::destroy() {
 void LightScr::SwitchOff() {
     lighter->setEnabled(false);
     std::erase_if(switchedOff_, [](const Ref<Light>& l) { return !l; });
-    if (std::find(switchedOff_.begin(), switchedOff_.end(), lighter) == switchedOff_.end()) switchedOff_.push_back(lighter);
+    if (std::find(switchedOff_.begin(), switchedOff_.end(), lighter) == switchedOff_.end())
+        switchedOff_.push_back(lighter);
     for (const auto& material : lightMater) material->disableKeyword("_EMISSION");
 }
 

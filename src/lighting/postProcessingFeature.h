@@ -16,14 +16,14 @@ class FieldVisitor;
 //   {"type": "postProcessingFeature",
 //    "fields": {"settings": {"material": "materials/film_grain.json"}}}
 class postProcessingFeature final : public RenderFeature {
-  public:
+public:
     struct Settings {
         AssetRef<Material> material;
         void visitFields(FieldVisitor& v);
     };
 
     class CustomRenderPass final : public RenderPass {
-      public:
+    public:
         explicit CustomRenderPass(std::shared_ptr<Material> effect);
 
         // Given each time the pass is queued: the camera's colour target.
@@ -43,7 +43,7 @@ class postProcessingFeature final : public RenderFeature {
     Settings settings;
     CustomRenderPass* pass() const { return pass_.get(); }
 
-  private:
+private:
     std::unique_ptr<CustomRenderPass> pass_;
 };
 

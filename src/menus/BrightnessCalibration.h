@@ -27,8 +27,8 @@ public:
     // The mark's grey as drawn at brightness b: level^(1/b), as the final pass does.
     static float markGrey(float level, float b);
 
-    Ref<ui::Slider> slider; // minValue and maxValue are the setting's limits
-    Ref<ui::Image> mark;    // the barely visible mark
+    Ref<ui::Slider> slider;   // minValue and maxValue are the setting's limits
+    Ref<ui::Image> mark;      // the barely visible mark
     float markLevel = 0.035f; // the mark's grey before brightness, just above black
 
 private:

@@ -204,13 +204,18 @@ void InGameMunu::goToMainMenu() {
 
 void InGameMunu::ChangedParameter(int type) {
     switch (type) {
-    case 0: GlobalSettings::XSense = XSensSlider->value() * GlobalSettings::maxXSense; break;
-    case 1: GlobalSettings::YSense = YSensSlider->value() * GlobalSettings::maxYSense; break;
+    case 0:
+        GlobalSettings::XSense = XSensSlider->value() * GlobalSettings::maxXSense;
+        break;
+    case 1:
+        GlobalSettings::YSense = YSensSlider->value() * GlobalSettings::maxYSense;
+        break;
     case 2:
         if (GlobalSettings::pipeline) GlobalSettings::pipeline->setRenderScale(RenderingScale->value());
         GlobalSettings::renderQuality = RenderingScale->value();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

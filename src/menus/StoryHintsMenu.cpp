@@ -130,7 +130,8 @@ void StoryHintsMenu::onApplicationQuit() {
 
 void StoryHintsMenu::Init() {
     if (!storHintsTextData) throw MissingReferenceError("the story notes file is not set");
-    const std::string& file = storHintsTextData->path().empty() ? std::string("story notes") : storHintsTextData->path();
+    const std::string& file =
+        storHintsTextData->path().empty() ? std::string("story notes") : storHintsTextData->path();
     const StoryNotesFile::Result result =
         StoryNotesFile::parse(storHintsTextData->bytes(), static_cast<int>(images.size()));
     if (!result.ok()) {
@@ -251,7 +252,8 @@ void StoryHintsMenu::buildHint(const storyHint& note) {
         const size_t next = body.find('{', brace + 1);
         const std::string_view piece = body.substr(brace + 1, next == std::string_view::npos ? next : next - brace - 1);
         const size_t shut = piece.find('}');
-        if (shut == std::string_view::npos) throw DataError("story note " + std::to_string(note.id) + ": a picture block has no \"}\"");
+        if (shut == std::string_view::npos)
+            throw DataError("story note " + std::to_string(note.id) + ": a picture block has no \"}\"");
         const std::string number(piece.substr(0, shut));
         size_t used = 0;
         int picture = -1;
@@ -289,7 +291,8 @@ float StoryHintsMenu::addTextDiv(std::string_view text, float dist, float h) {
     block.setActive(true);
     auto* label = block.getComponent<ui::Label>();
     auto* rect = block.getComponent<ui::RectTransform>();
-    if (!label || !rect) throw MissingReferenceError("the text template of the story notes needs a Label and a RectTransform");
+    if (!label || !rect)
+        throw MissingReferenceError("the text template of the story notes needs a Label and a RectTransform");
     setColor(*label, 1.0f);
     label->text = std::string(text);
     // The page fades with the panel, so it neither stands opaque over a panel

@@ -78,12 +78,12 @@ public:
     static void setColor(ui::Label& label, float alpha);
 
     // Scene data.
-    bool enable = false;      // document score may unlock notes through this menu
-    Ref<SceneObject> menuBut; // the menu's notes button; hidden while nothing is unlocked
-    bool initializer = false; // this instance only reads the notes file
-    Ref<ui::RectTransform> contentSize; // the scrolling content that holds the page
-    Ref<SceneObject> readableMask;      // the page's window; blocks are laid out in it
-    Ref<ui::Label> textTemplate;        // copied for every text block
+    bool enable = false;                   // document score may unlock notes through this menu
+    Ref<SceneObject> menuBut;              // the menu's notes button; hidden while nothing is unlocked
+    bool initializer = false;              // this instance only reads the notes file
+    Ref<ui::RectTransform> contentSize;    // the scrolling content that holds the page
+    Ref<SceneObject> readableMask;         // the page's window; blocks are laid out in it
+    Ref<ui::Label> textTemplate;           // copied for every text block
     std::vector<AssetRef<Texture>> images; // the pictures notes name by number
     AssetRef<TextAsset> storHintsTextData;
     float alertFlickerTime = 0.0f; // seconds from transparent to opaque

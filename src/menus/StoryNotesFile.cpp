@@ -85,7 +85,8 @@ public:
 private:
     int lineOf(size_t offset) const {
         const auto begin = text_.begin();
-        return 1 + static_cast<int>(std::count(begin, begin + static_cast<std::ptrdiff_t>(std::min(offset, text_.size())), '\n'));
+        return 1 + static_cast<int>(
+                       std::count(begin, begin + static_cast<std::ptrdiff_t>(std::min(offset, text_.size())), '\n'));
     }
 
     // The entry from "<" at `open` to the next "<" (or the end) at `end`.
@@ -144,7 +145,8 @@ private:
             }
             if (picture >= pictures_) {
                 throw Fault{start + brace, "picture " + std::to_string(picture) + " does not exist (the notes have " +
-                                               std::to_string(pictures_) + (pictures_ == 1 ? " picture)" : " pictures)")};
+                                               std::to_string(pictures_) +
+                                               (pictures_ == 1 ? " picture)" : " pictures)")};
             }
             checkText(start + shut + 1, start + pieceEnd);
             brace = next;

@@ -44,7 +44,7 @@ public:
 
     struct Result {
         std::array<std::vector<storyHint>, kLanguages> languages; // the notes of each language, by number
-        std::optional<Error> error;                                // set when the file is refused
+        std::optional<Error> error;                               // set when the file is refused
         bool ok() const { return !error; }
         // The notes of one language, its missing ones taken from English.
         std::vector<storyHint> notesFor(int32_t language) const;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "menus/FadeGroup.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "menus/FadeGroup.h"
 #include "platform/math/MathTypes.h"
 
 #include <vector>

@@ -82,17 +82,17 @@ public:
     bool inALevel() const;
 
     // Scene data.
-    std::string monsterName;     // English; the cause of death when no text table is loaded
+    std::string monsterName;        // English; the cause of death when no text table is loaded
     int32_t monsterNameTextId = -1; // the general text with the name in the current language
-    Ref<Transform> navRaycaster; // where the feelers start
-    float heigth = 0.0f;         // height of the monster's origin above a waypoint
-    float moveSpeed = 0.0f;      // walking speed, units per second
+    Ref<Transform> navRaycaster;    // where the feelers start
+    float heigth = 0.0f;            // height of the monster's origin above a waypoint
+    float moveSpeed = 0.0f;         // walking speed, units per second
     bool changeDestination = false;
-    Ref<Transform> head;         // the eye: its +z is the centre of view, +x is right
+    Ref<Transform> head; // the eye: its +z is the centre of view, +x is right
     Ref<SceneObject> player;
-    float playerHeight = 1.0f;   // assumed height of the player above its base point
-    float playerRadius = 0.2f;   // assumed half-width of the player
-    bool detected = false;       // the monster knows where the player is
+    float playerHeight = 1.0f;         // assumed height of the player above its base point
+    float playerRadius = 0.2f;         // assumed half-width of the player
+    bool detected = false;             // the monster knows where the player is
     float playerDetectionVis = 0.0f;   // visual suspicion
     float playerAudioDetection = 0.0f; // hearing suspicion
 
@@ -123,14 +123,14 @@ public:
     bool stuck = false;
     int32_t stuckCounter = 0;
     int32_t destinationPointID = 0;
-    float stuckTime = 0.0f;    // seconds of moves in a row that were stuck
-    float sidestepTime = 0.0f; // seconds left of stepping aside to get unstuck
-    Vec3 progressTarget{0.0f};    // the point the monster is walking to
-    float closestToTarget = 0.0f; // the nearest it has come to it
-    float noProgressTime = 0.0f;  // seconds since it last came nearer
+    float stuckTime = 0.0f;          // seconds of moves in a row that were stuck
+    float sidestepTime = 0.0f;       // seconds left of stepping aside to get unstuck
+    Vec3 progressTarget{0.0f};       // the point the monster is walking to
+    float closestToTarget = 0.0f;    // the nearest it has come to it
+    float noProgressTime = 0.0f;     // seconds since it last came nearer
     std::vector<int32_t> avoidRooms; // rooms blocked ways led into; plans avoid them until the next door
-    Vec3 blockedPoint{0.0f};   // the point it could not reach; no way starts from it
-    bool hasBlockedPoint = false; // until the monster next reaches a waypoint
+    Vec3 blockedPoint{0.0f};         // the point it could not reach; no way starts from it
+    bool hasBlockedPoint = false;    // until the monster next reaches a waypoint
 
     // Constants of the senses and of walking.
     static constexpr float kSightRange = 15.0f;
@@ -156,7 +156,7 @@ public:
     static constexpr float kGiveUpAfter = 3.0f;
     static constexpr float kHeadway = 0.1f;
     static constexpr int kAvoidDraws = 8;
-    static constexpr int kMonsterLayer = 8; // "Monster": collides with all but other monsters
+    static constexpr int kMonsterLayer = 8;      // "Monster": collides with all but other monsters
     static constexpr int32_t kKilledByText = 63; // "Killed by ", the name follows directly
 
 protected:

@@ -34,7 +34,8 @@ void MonsterGait::visitFields(FieldVisitor& v) {
 
 void MonsterGait::start() {
     rest_.clear();
-    for (const Ref<Transform>& limb : limbs) rest_.push_back(limb ? limb->localRotation() : Quat{1.0f, 0.0f, 0.0f, 0.0f});
+    for (const Ref<Transform>& limb : limbs)
+        rest_.push_back(limb ? limb->localRotation() : Quat{1.0f, 0.0f, 0.0f, 0.0f});
     if (body) bodyRest_ = body->localPosition();
     lastPos_ = transform().position();
 }

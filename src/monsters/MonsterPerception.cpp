@@ -5,12 +5,12 @@
 
 #include "lighting/LightDrawOptimizer.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Light.h"
-#include "player/testPlayer.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/Light.h"
+#include "player/testPlayer.h"
 
 #include <algorithm>
 

@@ -21,7 +21,8 @@ void Monster::Wandering() {
         // After a blocked way, a few more draws for a destination that does not lead
         // through a room it could not reach from here.
         for (int draw = 0; draw < (avoidRooms.empty() ? 1 : kAvoidDraws); ++draw) {
-            mapGenerator::cell& there = *rooms.at(static_cast<size_t>(Random::Range(0, static_cast<int>(rooms.size()))));
+            mapGenerator::cell& there =
+                *rooms.at(static_cast<size_t>(Random::Range(0, static_cast<int>(rooms.size()))));
             path = map.CalculateWay(here, there).value_or(mapGenerator::RoomChain{});
             if (path.size() < 2 || !path[1] || !avoids(path[1]->mapID)) break;
         }
@@ -140,7 +141,8 @@ void Monster::wayMoving(bool randomized) {
 
 void Monster::DirectWalking() {
     if (changeDestination) {
-        path = level().calculateWayToPoint(transform().position(), lastDetectedPos, destinationPointID)
+        path = level()
+                   .calculateWayToPoint(transform().position(), lastDetectedPos, destinationPointID)
                    .value_or(mapGenerator::RoomChain{});
         if (path.size() > 1) {
             pathCounter = 1;

@@ -1,10 +1,10 @@
 #include "monsters/darknessSpider.h"
 
+#include "lighting/LightDrawOptimizer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterBody.h"
-#include "lighting/LightDrawOptimizer.h"
 #include "platform/render/Camera.h"
 #include "player/testPlayer.h"
 

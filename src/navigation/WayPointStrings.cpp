@@ -11,7 +11,7 @@ namespace {
 // Walks the pieces between separators without copying; every piece counts, empty
 // ones included.
 class Pieces {
-  public:
+public:
     Pieces(std::string_view text, char separator) : text_(text), separator_(separator) {}
     bool next(std::string_view& piece) {
         if (done_) return false;
@@ -26,7 +26,7 @@ class Pieces {
         return true;
     }
 
-  private:
+private:
     std::string_view text_;
     char separator_;
     size_t begin_ = 0;

@@ -167,8 +167,7 @@ std::optional<std::vector<Vec3>> WayPoints::gotWay(int32_t from, int32_t To) {
             if (m->id == To) {
                 m->prev = current;
                 std::vector<Vec3> route;
-                for (point* p = m; p; p = p->prev)
-                    route.push_back(p->pos);
+                for (point* p = m; p; p = p->prev) route.push_back(p->pos);
                 return std::vector<Vec3>(route.rbegin(), route.rend());
             }
             uint8_t& seen = state.at(static_cast<size_t>(m->id));

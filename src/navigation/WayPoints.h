@@ -22,12 +22,12 @@ namespace deeper {
 // States: authored (only the data fields), built, linked. Copies carry the authored
 // fields only, so every placed room builds its own graph.
 class WayPoints : public Behaviour {
-  public:
+public:
     // One waypoint. Points are owned by their graph and only ever replaced all
     // together by initializeConnections, so the plain links between them stay valid
     // as long as anyone holds the points.
     class point {
-      public:
+    public:
         point() = default;
         point(const point&) = delete; // a copy would still link into the original graph
         point& operator=(const point&) = delete;
@@ -94,7 +94,7 @@ class WayPoints : public Behaviour {
     // array, so both see every change; it is never null and never replaced.
     std::shared_ptr<std::vector<int32_t>> connectedCellIds = std::make_shared<std::vector<int32_t>>();
 
-  private:
+private:
     std::string describe() const;
 };
 

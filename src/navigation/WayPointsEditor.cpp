@@ -25,7 +25,8 @@ std::vector<int32_t> readIds(const std::string& text) {
         const char* last = text.data() + end;
         const auto [stop, error] = std::from_chars(first, last, id);
         if (error != std::errc{} || stop != last || first == last) {
-            throw DataError("connection string \"" + text + "\": \"" + std::string(first, last) + "\" is not a point id");
+            throw DataError("connection string \"" + text + "\": \"" + std::string(first, last) +
+                            "\" is not a point id");
         }
         ids.push_back(id);
         if (end == text.size()) return ids;
@@ -41,11 +42,16 @@ std::string writeIds(const std::vector<int32_t>& ids) {
 
 Vec3 sideDirection(int32_t d) {
     switch (d) {
-    case 0: return kForward;
-    case 1: return kRight;
-    case 2: return -kForward;
-    case 3: return -kRight;
-    default: return Vec3{0.0f};
+    case 0:
+        return kForward;
+    case 1:
+        return kRight;
+    case 2:
+        return -kForward;
+    case 3:
+        return -kRight;
+    default:
+        return Vec3{0.0f};
     }
 }
 

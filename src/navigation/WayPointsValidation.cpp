@@ -25,8 +25,7 @@ std::string joinNumbers(const std::vector<size_t>& numbers) {
 std::vector<bool> pointsReaching(const std::vector<std::vector<int32_t>>& links, size_t target) {
     std::vector<std::vector<size_t>> incoming(links.size());
     for (size_t i = 0; i < links.size(); ++i) {
-        for (int32_t j : links[i])
-            incoming[static_cast<size_t>(j)].push_back(i);
+        for (int32_t j : links[i]) incoming[static_cast<size_t>(j)].push_back(i);
     }
     std::vector<bool> reaches(links.size(), false);
     std::vector<size_t> pending{target};
@@ -45,7 +44,7 @@ std::vector<bool> pointsReaching(const std::vector<std::vector<int32_t>>& links,
 }
 
 class Checker {
-  public:
+public:
     Checker(const WayPoints& graph, const std::vector<int32_t>& exits, std::string_view templateName)
         : graph_(graph), exits_(exits), owner_("room template \"" + std::string(templateName) + "\"") {}
 
@@ -61,7 +60,7 @@ class Checker {
         return std::move(problems_);
     }
 
-  private:
+private:
     void report(const std::string& problem) { problems_.push_back(owner_ + ": " + problem); }
 
     bool readLinks(size_t n) {

@@ -115,8 +115,7 @@ void throwable::emission(bool sw) {
 void throwable::connectThrowable(throwable& objScr) { touches.emplace_back(&objScr); }
 
 void throwable::detachThrowable(const throwable& objScr) {
-    auto it = std::find_if(touches.begin(), touches.end(),
-                           [&](const Ref<throwable>& t) { return t.get() == &objScr; });
+    auto it = std::find_if(touches.begin(), touches.end(), [&](const Ref<throwable>& t) { return t.get() == &objScr; });
     if (it != touches.end()) touches.erase(it);
 }
 

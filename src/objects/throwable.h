@@ -77,12 +77,12 @@ public:
     std::shared_ptr<Material> objMaterial; // made the first time the item glows
     Color emissionColor{0.0f};
 
-    float timer = 2.0f;       // settle timer
-    bool timerSwitch = false; // simulated and watched until it settles
+    float timer = 2.0f;                  // settle timer
+    bool timerSwitch = false;            // simulated and watched until it settles
     std::vector<Ref<throwable>> touches; // items touching this one; one entry per contact
-    int32_t touchesInt = 0;   // contacts with colliders other than the player's
-    bool affected = false;    // woken in the current wake-up chain
-    bool soundLocker = false; // the next impact is silent
+    int32_t touchesInt = 0;              // contacts with colliders other than the player's
+    bool affected = false;               // woken in the current wake-up chain
+    bool soundLocker = false;            // the next impact is silent
 
 private:
     // Whether the contact is one already counted: the physics host announces a

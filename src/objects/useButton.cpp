@@ -42,7 +42,7 @@ std::string translated(int32_t id, const std::string& english) {
 
 // The captions by the names the code gives them, with their text ids.
 int32_t captionTextId(const std::string& caption) {
-    static const std::pair<const char*, int32_t> kCaptions[] = {{"take", 43}, {"use", 44}, {"put fuse", 45},
+    static const std::pair<const char*, int32_t> kCaptions[] = {{"take", 43}, {"use", 44},   {"put fuse", 45},
                                                                 {"pull", 46}, {"throw", 47}, {"put", 48}};
     for (const auto& [name, id] : kCaptions) {
         if (caption == name) return id;

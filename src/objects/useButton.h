@@ -19,7 +19,7 @@ class throwable;
 namespace ui {
 class Image;
 class Label;
-}
+} // namespace ui
 
 // The one context action button (on the scene object "use butt"; key E on the
 // keyboard). Each frame the player tells it what it looks at; the button offers

@@ -22,7 +22,7 @@ public:
     void awake() override;
     void update() override;
 
-    float speed = 4.0f;     // world units per second
+    float speed = 4.0f;      // world units per second
     float fastFactor = 3.0f; // with Left Shift
     float lookSpeed = 1.2f;  // degrees per unit of "Mouse X" / "Mouse Y"
 

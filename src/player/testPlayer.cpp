@@ -56,8 +56,10 @@ void testPlayer::awake() {
     }
     // The touch canvas brings the joystick; on desktop it has hidden itself, and
     // the keyboard and mouse play as the scene data says.
-    if (SceneObject* joystick = scene().find("MoveJoystick")) moveJoystick = joystick->getComponent<ui::OnScreenJoystick>();
-    if (SceneObject* panel = scene().find("rotatePanel")) mobileController = panel->getComponent<canvasMobileController>();
+    if (SceneObject* joystick = scene().find("MoveJoystick"))
+        moveJoystick = joystick->getComponent<ui::OnScreenJoystick>();
+    if (SceneObject* panel = scene().find("rotatePanel"))
+        mobileController = panel->getComponent<canvasMobileController>();
     if (mobileController) pcControl = false;
     if (Light* light = lighter.get()) light->setEnabled(false);
     if (canvasMobileController* canvas = mobileController.get()) canvas->lighter = lighter;

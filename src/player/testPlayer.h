@@ -97,9 +97,9 @@ public:
     // Which inventory buttons the touch canvas shows, and the activate
     // button's colour; buttonsAnalises and the item callback keep it.
     struct InventoryButtons {
-        bool change = false;   // previous / next item
-        bool hide = false;     // put away / throw the selected item
-        bool activate = false; // activate the selected item, or store the one in the hand
+        bool change = false;      // previous / next item
+        bool hide = false;        // put away / throw the selected item
+        bool activate = false;    // activate the selected item, or store the one in the hand
         bool activateRed = false; // the selected item cannot act now
     };
     InventoryButtons inventoryButtons;
@@ -137,11 +137,11 @@ public:
     bool pcControl = false;        // keyboard and mouse; otherwise touch
     Ref<ui::OnScreenJoystick> moveJoystick;
     Ref<Camera> cam;
-    Vec3 camOffset{0.0f};           // the landing jolt on the camera's local position
-    float moveSpeed = 0.0f;         // units per second at full input
-    float fallSpeed = 0.0f;         // units per second, downwards
-    float fallAcceleration = 3.3f;  // units per second squared
-    float Yrot = 0.0f;              // camera pitch in degrees; positive looks down
+    Vec3 camOffset{0.0f};          // the landing jolt on the camera's local position
+    float moveSpeed = 0.0f;        // units per second at full input
+    float fallSpeed = 0.0f;        // units per second, downwards
+    float fallAcceleration = 3.3f; // units per second squared
+    float Yrot = 0.0f;             // camera pitch in degrees; positive looks down
     Ref<CharacterBody> chrContr;
     float shakeAmplitude = 0.0f; // sideways reach of the walking bob
     float shakeIntense = 0.0f;   // speed of the walking bob

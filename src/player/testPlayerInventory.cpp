@@ -52,7 +52,8 @@ void testPlayer::setUpItems() {
 void testPlayer::itemCallback() {
     if (!updateItemFunc) return;
     inventoryButtons.activateRed = !updateItemFunc();
-    if (canvasMobileController* canvas = mobileController.get()) canvas->activateButColorControl(inventoryButtons.activateRed);
+    if (canvasMobileController* canvas = mobileController.get())
+        canvas->activateButColorControl(inventoryButtons.activateRed);
 }
 
 void testPlayer::TakeItem(throwable& item) {

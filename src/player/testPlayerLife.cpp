@@ -18,8 +18,8 @@
 namespace deeper {
 
 namespace {
-constexpr float kScoreDelay = 1.5f;       // seconds after the last gain before it is added
-constexpr float kMaxDamageTime = 10.0f;   // longest fade of the pain sound
+constexpr float kScoreDelay = 1.5f;          // seconds after the last gain before it is added
+constexpr float kMaxDamageTime = 10.0f;      // longest fade of the pain sound
 const Vec3 kParkedAt{20.0f, 1000.0f, 20.0f}; // far outside any level
 } // namespace
 

@@ -17,7 +17,8 @@ RenderPipelineSettings& activePipeline() {
 
 // A damaged or hand-edited store must not turn the picture black or white.
 float saneBrightness(float value) {
-    return std::isfinite(value) ? std::clamp(value, GlobalSettings::minBrightness, GlobalSettings::maxBrightness) : 1.0f;
+    return std::isfinite(value) ? std::clamp(value, GlobalSettings::minBrightness, GlobalSettings::maxBrightness)
+                                : 1.0f;
 }
 
 } // namespace

@@ -40,9 +40,9 @@ public:
     AssetRef<RenderPipelineSettings> pipelineCc; // the pipeline settings the game controls
 
     static inline std::shared_ptr<RenderPipelineSettings> pipeline; // in use; from pipelineCc at creation
-    static inline float XSense = 120.0f;    // horizontal look sensitivity
-    static inline float maxXSense = 250.0f; // at the right end of a sensitivity slider
-    static inline float YSense = 100.0f;    // vertical look sensitivity
+    static inline float XSense = 120.0f;                            // horizontal look sensitivity
+    static inline float maxXSense = 250.0f;                         // at the right end of a sensitivity slider
+    static inline float YSense = 100.0f;                            // vertical look sensitivity
     static inline float maxYSense = 250.0f;
     static inline int32_t MSAA = 0;           // anti-aliasing choice
     static inline float renderQuality = 0.0f; // fraction of the screen resolution the 3D view is drawn at

@@ -78,8 +78,10 @@ std::vector<LanguageData::textPart> LanguageData::ChangeLanguage(int32_t languag
                          std::to_string(data.size()) + ")");
     }
     const AssetRef<TextAsset>& asset = data[static_cast<size_t>(languageID)];
-    if (!asset) throw MissingReferenceError("the text table for language " + std::to_string(languageID) + " is not set");
-    return parseTable(asset->bytes(), asset->path().empty() ? "text table " + std::to_string(languageID) : asset->path());
+    if (!asset)
+        throw MissingReferenceError("the text table for language " + std::to_string(languageID) + " is not set");
+    return parseTable(asset->bytes(),
+                      asset->path().empty() ? "text table " + std::to_string(languageID) : asset->path());
 }
 
 std::string LanguageData::GetTranslationById(int32_t id, int32_t group) {

@@ -22,7 +22,8 @@ fs::path dataWithAFloodedFloor(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder / "scenes");
     for (const auto& entry : fs::directory_iterator(shipped)) {
-        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+        if (entry.path().filename() != "scenes")
+            fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
     }
     for (const auto& entry : fs::directory_iterator(shipped / "scenes")) {
         fs::copy(entry.path(), folder / "scenes" / entry.path().filename(), fs::copy_options::recursive);
@@ -73,9 +74,9 @@ const char* kScript = R"(0 screen 1280 720
 std::string runGame(const fs::path& folder, const fs::path& data) {
     const fs::path script = folder / "input.txt";
     std::ofstream(script) << kScript;
-    const std::string command = std::string("\"") + DEEPER_EXECUTABLE + "\" --headless --frames 780 --seed 7 --data \"" +
-                                data.string() + "\" --prefs \"" + (folder / "prefs.txt").string() + "\" --input \"" +
-                                script.string() + "\" 2>&1";
+    const std::string command = std::string("\"") + DEEPER_EXECUTABLE +
+                                "\" --headless --frames 780 --seed 7 --data \"" + data.string() + "\" --prefs \"" +
+                                (folder / "prefs.txt").string() + "\" --input \"" + script.string() + "\" 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "could not start the game";

@@ -108,9 +108,9 @@ public:
     void visitRef(const char* name, RefBase& ref, const RefType&) override {
         const Handled* target = ref.getHandled();
         auto it = labels_.find(target);
-        line(name) << (target == nullptr ? std::string("none")
-                                         : it != labels_.end() ? "tree:" + it->second
-                                                               : "outside:" + std::to_string(ref.index()));
+        line(name) << (target == nullptr     ? std::string("none")
+                       : it != labels_.end() ? "tree:" + it->second
+                                             : "outside:" + std::to_string(ref.index()));
     }
     void visitAsset(const char* name, AssetRefBase& asset) override {
         line(name) << asset.path() << '@' << asset.sharedAsset().get();

@@ -118,7 +118,8 @@ TEST_F(ReplayRun, ARecordedRunReplaysToTheStateItEndedIn) {
         const std::string hash = stateHashIn(recorded.output);
         ASSERT_FALSE(hash.empty()) << recorded.output;
         EXPECT_NE(recorded.output.find("(state hash " + hash + ")"), std::string::npos)
-            << "the file keeps the hash the report ends with\n" << recorded.output;
+            << "the file keeps the hash the report ends with\n"
+            << recorded.output;
         EXPECT_FALSE(fs::exists(replay.string() + ".part"));
 
         // Another configuration folder, empty: the replay brings its settings along.
@@ -153,7 +154,9 @@ TEST_F(ReplayRun, ADamagedReplayIsRefusedNamingTheFile) {
         const char* says;
     };
     const Case cases[] = {
-        {"truncated.replay", {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)}, "cut short"},
+        {"truncated.replay",
+         {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)},
+         "cut short"},
         {"changed.replay", changed, "damaged replay"},
         {"newer.replay", newer, "format version 9"},
     };
@@ -190,7 +193,8 @@ TEST_F(ReplayRun, AReplayThatGoesAnotherWayIsCaughtNearWhereItParted) {
         writer.start(file.settings);
         size_t next = 0;
         for (const InputFrame& frame : file.frames) {
-            if (next < file.checkpoints.size() && file.checkpoints[next].frame == static_cast<uint64_t>(writer.frames())) {
+            if (next < file.checkpoints.size() &&
+                file.checkpoints[next].frame == static_cast<uint64_t>(writer.frames())) {
                 writer.checkpoint(file.checkpoints[next++].stateHash);
             }
             writer.write(frame);

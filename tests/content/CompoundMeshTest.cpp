@@ -77,7 +77,8 @@ TEST_F(MeshAndMaterialFiles, TilingSurfacesRepeatTheirTextureAndScaleIt) {
     const auto floor = Assets::load<Material>("materials/offices/floor.json");
     ASSERT_TRUE(floor->mainTexture);
     EXPECT_TRUE(floor->mainTexture->repeat);
-    const auto material = Material::loadAsset(write("wall.json", R"({"name": "wall", "mainTextureScale": [0.5, 0.25]})"));
+    const auto material =
+        Material::loadAsset(write("wall.json", R"({"name": "wall", "mainTextureScale": [0.5, 0.25]})"));
     EXPECT_FLOAT_EQ(material->mainTextureScale.x, 0.5f);
     EXPECT_FLOAT_EQ(material->mainTextureScale.y, 0.25f);
     EXPECT_THROW(Material::loadAsset(write("norepeat.json", R"({"mainTextureRepeat": true})")), DataError);

@@ -40,7 +40,6 @@ bool WorldBox::contains(Vec3 p) const {
     return p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y && p.z > lo.z && p.z < hi.z;
 }
 
-
 namespace {
 
 WorldBox worldBox(const Transform& t, Vec3 center, Vec3 size) {
@@ -63,7 +62,8 @@ std::vector<WorldBox> solidBoxes(const SceneObject& root, const std::vector<cons
         if (!c->isTrigger() && !skipped(*c)) out.push_back(worldBox(*c));
     for (const CompoundCollider* c : root.getComponentsInChildren<CompoundCollider>(true)) {
         if (c->isTrigger() || skipped(*c) || !c->boxes) continue;
-        for (const BoxSet::Box& b : c->boxes->boxes()) out.push_back(worldBox(c->transform(), c->center() + b.center, b.size));
+        for (const BoxSet::Box& b : c->boxes->boxes())
+            out.push_back(worldBox(c->transform(), c->center() + b.center, b.size));
     }
     return out;
 }

@@ -11,7 +11,7 @@
 namespace deeper {
 class BoxCollider;
 class MeshRenderer;
-}
+} // namespace deeper
 
 namespace deeper::content {
 

@@ -49,7 +49,8 @@ TEST(AutopilotPlan, GatesOnTheWayOpenWithFusesFromTheirOwnSideUntilTheElevatorIs
             }
             size_t fuses = 0;
             for (const throwable* f : map.looseFuses(nullptr)) {
-                if (fuses == next.empty.size() || spent.count(f) || !route.reaches(walks, f->transform().position())) continue;
+                if (fuses == next.empty.size() || spent.count(f) || !route.reaches(walks, f->transform().position()))
+                    continue;
                 spent.insert(f);
                 ++fuses;
             }

@@ -5,8 +5,8 @@
 
 #include "controls/Captions.h"
 #include "level/AutomaticDoorScr.h"
-#include "platform/render/Camera.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Label.h"
 #include "player/testPlayer.h"
 #include "settings/GlobalSettings.h"
@@ -71,7 +71,8 @@ TEST_F(LevelCaptions, ADoorLockedNextToThePlayerIsToldOneAcrossTheLevelIsNot) {
     AutomaticDoorScr& near = *doors.front();
     AutomaticDoorScr& far = *doors.back();
     standBeside(near);
-    ASSERT_GT(glm::length(far.transform().position() - level->player->transform().position()), 3.0f * captions->doorRange);
+    ASSERT_GT(glm::length(far.transform().position() - level->player->transform().position()),
+              3.0f * captions->doorRange);
     ASSERT_EQ(captions->shownLine, "");
 
     far.BlockDoor(2.0f);
@@ -80,8 +81,7 @@ TEST_F(LevelCaptions, ADoorLockedNextToThePlayerIsToldOneAcrossTheLevelIsNot) {
 
     near.BlockDoor(10.0f); // shut until the end: opening again would be told too
     level->frames(2);
-    const std::string expected =
-        Captions::line(55, Captions::sideOf(*level->player, near.transform().position()));
+    const std::string expected = Captions::line(55, Captions::sideOf(*level->player, near.transform().position()));
     EXPECT_EQ(captions->shownLine, expected);
     EXPECT_EQ(shown(), expected);
     EXPECT_EQ(expected.rfind("A door locks shut, ", 0), 0u) << expected;

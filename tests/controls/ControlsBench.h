@@ -12,7 +12,7 @@ namespace deeper {
 class testPlayer;
 class throwable;
 class useButton;
-}
+} // namespace deeper
 
 namespace deeper::controlstest {
 

@@ -124,7 +124,8 @@ TEST_F(Gamepad, RightStickTurnsTheViewAtTheLookSensitivityAndStopsWhenReleased) 
     axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
     axis(SDL_CONTROLLER_AXIS_RIGHTY, -32767); // pushed up: looks up
     frames(10);
-    EXPECT_NEAR(player->Yrot, -Input::kStickLook * 100.0f * 0.2f, 1.0f) << "a fifth of a second at the vertical sensitivity";
+    EXPECT_NEAR(player->Yrot, -Input::kStickLook * 100.0f * 0.2f, 1.0f)
+        << "a fifth of a second at the vertical sensitivity";
     axis(SDL_CONTROLLER_AXIS_RIGHTX, 1000); // inside the dead zone
     axis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
     frames(1);

@@ -141,10 +141,10 @@ TEST_F(TouchCanvas, HideButtonShortPressPutsAwayLongPressTakesIntoTheHand) {
     EXPECT_NE(inHand(), "");
     EXPECT_EQ(level->use->caption, "throw");
     EXPECT_FALSE(level->shown("hideItemBut")) << "nothing left to hide";
-    EXPECT_FALSE(level->scene().find(std::string(TouchLevel::kSafeArea) + "SelectedItem")->getComponent<ui::Image>()->enabled());
+    EXPECT_FALSE(
+        level->scene().find(std::string(TouchLevel::kSafeArea) + "SelectedItem")->getComponent<ui::Image>()->enabled());
     ASSERT_TRUE(level->shown("ActivateItemBut")) << "the activate button stores what the hand holds";
     EXPECT_EQ(pictureOf("ActivateItemBut", *level), "pictures/touch/store.png");
-
 
     level->tap(1, level->centreOf("ActivateItemBut"));
     EXPECT_EQ(carried(), 1u);

@@ -95,8 +95,8 @@ TEST_P(TouchScreens, ControlsLieInsideTheSafeAreaAndAreDrawn) {
     picture.writePng(file);
     // The joystick under the thumb is drawn: its knob is light against the dark room.
     const Vec2 knob = level.centreOf("MoveJoystick/Stick");
-    EXPECT_GT(picture.meanBrightness(static_cast<int>(knob.x) - 4, static_cast<int>(knob.y) - 4, static_cast<int>(knob.x) + 4,
-                                     static_cast<int>(knob.y) + 4),
+    EXPECT_GT(picture.meanBrightness(static_cast<int>(knob.x) - 4, static_cast<int>(knob.y) - 4,
+                                     static_cast<int>(knob.x) + 4, static_cast<int>(knob.y) + 4),
               0.45f)
         << "the knob shows where the thumb is";
     level.fingerUp(0, stick);
@@ -104,7 +104,8 @@ TEST_P(TouchScreens, ControlsLieInsideTheSafeAreaAndAreDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TouchScreens,
-                         ::testing::Values(ScreenCase{"Phone2400x1080", 2400, 1080}, ScreenCase{"Full1920x1080", 1920, 1080},
+                         ::testing::Values(ScreenCase{"Phone2400x1080", 2400, 1080},
+                                           ScreenCase{"Full1920x1080", 1920, 1080},
                                            ScreenCase{"Small1280x720", 1280, 720}),
                          [](const ::testing::TestParamInfo<ScreenCase>& screen) { return screen.param.name; });
 

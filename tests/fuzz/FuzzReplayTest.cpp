@@ -41,7 +41,9 @@ TEST_P(FuzzReplay, EveryCheckedInCaseRunsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(fuzz::targets().begin(), fuzz::targets().end()),
-                         [](const ::testing::TestParamInfo<fuzz::Target>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<fuzz::Target>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace deeper

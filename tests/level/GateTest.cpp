@@ -40,9 +40,7 @@ bool sideOpened(const GateRoomScr& gate, int side) {
 TEST(GateRoom, SidesByDirectionAndRotation) {
     LevelScene level;
     auto& gate = placeGateRoom(level, 4, 1);
-    const struct {
-        int dir, rotation, side;
-    } cases[] = {{2, 1, 1}, {0, 1, 3}, {3, 0, 3}, {1, 3, 2}, {0, 0, 0}};
+    const struct { int dir, rotation, side; } cases[] = {{2, 1, 1}, {0, 1, 3}, {3, 0, 3}, {1, 3, 2}, {0, 0, 0}};
     for (const auto& c : cases) {
         const auto side = gate.getItemsActivatorsByDirection(c.dir, c.rotation);
         ASSERT_TRUE(side);

@@ -5,9 +5,9 @@
 #include "level/RoomsLIb.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Log.h"
 #include "platform/data/Asset.h"
 #include "platform/data/FieldCopy.h"
-#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,9 @@ TEST_F(Generation, BrokenLevelDataStopsAtOnceWithOneMessage) {
     LogCapture log;
     for (int frame = 0; frame < 5; ++frame) runFrame(level.scene);
     EXPECT_EQ(log.errorCount(), 1);
-    EXPECT_EQ(log.count("the level cannot be built: room catalogue \"Empty rooms\" (mapGenerator.roomLib) holds no rooms"), 1);
+    EXPECT_EQ(
+        log.count("the level cannot be built: room catalogue \"Empty rooms\" (mapGenerator.roomLib) holds no rooms"),
+        1);
     EXPECT_FALSE(level.gen->GenNewMap);
     EXPECT_TRUE(level.gen->generationFailed());
 }

@@ -57,9 +57,7 @@ TEST(Grid, EmptyNeighboursLeaveOutBiomesAndUnavailableCells) {
 
 TEST(Grid, DirectionsAndGridBounds) {
     const cell from(3, 5);
-    const struct {
-        int x, y, direction;
-    } directions[] = {{3, 6, 0}, {4, 5, 1}, {3, 4, 2}, {2, 5, 3}};
+    const struct { int x, y, direction; } directions[] = {{3, 6, 0}, {4, 5, 1}, {3, 4, 2}, {2, 5, 3}};
     for (const auto& d : directions) {
         EXPECT_EQ(from.checkDirection(cell(d.x, d.y)), d.direction) << d.x << ", " << d.y;
     }
@@ -85,10 +83,10 @@ TEST(Grid, PositionsMapToCellsByTruncatingTowardZero) {
         float dx, dz;
         int x, y;
     } cases[] = {
-        {0.0f, 0.0f, 0, 0},    {4.0f, 24.0f, 0, 2},   // nearest centre
-        {5.0f, 15.0f, 1, 2},                          // exactly half a cell up rounds up
-        {-14.0f, -5.0f, 0, 0},                        // truncation keeps up to 1.5 cells below on 0
-        {-15.0f, -16.0f, -1, -1},                     // from 1.5 cells below on, the index is negative
+        {0.0f, 0.0f, 0, 0},       {4.0f, 24.0f, 0, 2}, // nearest centre
+        {5.0f, 15.0f, 1, 2},                           // exactly half a cell up rounds up
+        {-14.0f, -5.0f, 0, 0},                         // truncation keeps up to 1.5 cells below on 0
+        {-15.0f, -16.0f, -1, -1},                      // from 1.5 cells below on, the index is negative
         {294.0f, 295.0f, 29, 30},
     };
     for (const auto& c : cases) {

@@ -26,9 +26,8 @@ std::set<std::pair<int, int>> coordSet(const std::vector<cell*>& cells) {
 TEST(Layout, SizeAndMonsterCountFollowTheLevel) {
     const struct {
         int difficulty, size, monsters;
-    } cases[] = {{0, 10, 2},  {1, 12, 2},  {2, 14, 3},  {3, 16, 3},  {4, 18, 4},  {5, 20, 4},
-                 {6, 22, 5},  {7, 24, 6},  {8, 26, 6},  {9, 28, 7},  {10, 30, 7}, {12, 30, 7},
-                 {1000000000, 30, 7}};
+    } cases[] = {{0, 10, 2}, {1, 12, 2}, {2, 14, 3}, {3, 16, 3},  {4, 18, 4},  {5, 20, 4},         {6, 22, 5},
+                 {7, 24, 6}, {8, 26, 6}, {9, 28, 7}, {10, 30, 7}, {12, 30, 7}, {1000000000, 30, 7}};
     for (const auto& c : cases) {
         LevelScene level(false);
         mapGenerator::difficulty = c.difficulty;
@@ -64,7 +63,8 @@ TEST(Layout, DrawsStartWithMonsterPicksAndTheNoiseOffset) {
         const float x = static_cast<float>(c->X);
         const float y = static_cast<float>(c->Y);
         const float t = (std::fabs(x - 0.5f * n) + std::fabs(y - 0.5f * n)) / n;
-        const float expected = perlinNoise(offset + x / d, offset + y / d) + t * gen.otstup + (1.0f - t) * 0.5f * gen.dobavka;
+        const float expected =
+            perlinNoise(offset + x / d, offset + y / d) + t * gen.otstup + (1.0f - t) * 0.5f * gen.dobavka;
         ASSERT_EQ(c->heigth, expected) << c->X << ", " << c->Y;
         ASSERT_GE(c->heigth, gen.border);
     }
@@ -167,8 +167,8 @@ TEST(Layout, PathShapedRegionHasNoGatesNorGroups) {
 // itself, and the junctions are the spine cells with a tooth.
 TEST(Layout, GateCellsKeepMoreThanTheSpacingApart) {
     const std::vector<std::string> teethEveryThird{"##########", "#..#..#..#", "..........", "..........",
-                                                    "..........", "..........", "..........", "..........",
-                                                    "..........", ".........."};
+                                                   "..........", "..........", "..........", "..........",
+                                                   "..........", ".........."};
     const struct {
         int spacing;
         size_t gates;
@@ -204,8 +204,8 @@ TEST(Layout, GateCellsKeepMoreThanTheSpacingApart) {
 TEST(Layout, GroupsSplitTheTreeAtTheGates) {
     LevelScene level;
     mapGenerator& gen = *level.gen;
-    setGround(gen, {"##########", "#..#..#..#", "..........", "..........", "..........", "..........",
-                    "..........", "..........", "..........", ".........."});
+    setGround(gen, {"##########", "#..#..#..#", "..........", "..........", "..........", "..........", "..........",
+                    "..........", "..........", ".........."});
     Random::initState(11);
     gen.layoutFromHeights();
     ASSERT_EQ(coordSet(gen.gateList), (std::set<std::pair<int, int>>{{3, 0}, {6, 0}}));

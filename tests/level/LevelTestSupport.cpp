@@ -105,10 +105,9 @@ std::string treeProblems(const LevelLayout& gen, const std::vector<const cell*>&
             for (const auto& d : c->doors) {
                 const AutomaticDoorScr* scr = d.get();
                 if (!scr) return at(c) + " lists a destroyed door";
-                const bool joins = (scr->firstX == c->X && scr->firstY == c->Y && scr->secondX == n->X &&
-                                    scr->secondY == n->Y) ||
-                                   (scr->firstX == n->X && scr->firstY == n->Y && scr->secondX == c->X &&
-                                    scr->secondY == c->Y);
+                const bool joins =
+                    (scr->firstX == c->X && scr->firstY == c->Y && scr->secondX == n->X && scr->secondY == n->Y) ||
+                    (scr->firstX == n->X && scr->firstY == n->Y && scr->secondX == c->X && scr->secondY == c->Y);
                 if (joins) ++doors;
             }
             if (withDoors && doors != 1) return at(c) + " -> " + at(n) + " has " + std::to_string(doors) + " doors";
@@ -123,7 +122,8 @@ std::string treeProblems(const LevelLayout& gen, const std::vector<const cell*>&
     for (const cell* c : rooms) {
         const int depth = depths[c];
         if (depth < 0) return at(c) + " is not reached from the start";
-        if (depth != c->dist) return at(c) + " has dist " + std::to_string(c->dist) + ", depth " + std::to_string(depth);
+        if (depth != c->dist)
+            return at(c) + " has dist " + std::to_string(c->dist) + ", depth " + std::to_string(depth);
         deepest = std::max(deepest, depth);
     }
     if (deepest != gen.greatestDistance) return "greatest distance " + std::to_string(gen.greatestDistance);
@@ -142,7 +142,8 @@ std::string gateProblems(const LevelLayout& gen, const std::vector<const cell*>&
     }
     for (const cell* c : rooms) {
         if (c->freeNum == -2) continue;
-        if (std::find(gen.gateList.begin(), gen.gateList.end(), c) != gen.gateList.end()) return at(c) + " is listed as a gate";
+        if (std::find(gen.gateList.begin(), gen.gateList.end(), c) != gen.gateList.end())
+            return at(c) + " is listed as a gate";
         // The choice is greedy: a junction left out lies close to some gate.
         if (c->connections.size() >= 3 && !nearGates[c]) return "junction " + at(c) + " could still be a gate";
     }
@@ -188,7 +189,8 @@ std::string groupProblems(const LevelLayout& gen, const std::vector<const cell*>
     for (const auto& group : gen.groupList) {
         size_t border = 0;
         for (const cell* g : gen.gateList) {
-            border += static_cast<size_t>(std::count(g->connectedGroups.begin(), g->connectedGroups.end(), group.get()));
+            border +=
+                static_cast<size_t>(std::count(g->connectedGroups.begin(), g->connectedGroups.end(), group.get()));
         }
         if (group->gates.size() != border) return "a group's gate slots do not match its gates";
     }
@@ -207,8 +209,8 @@ std::string problems(const LevelLayout& gen, int gateSpacing, int biomes, bool w
         for (const auto& c : column) withBiome += c->biomID != 0 ? 1 : 0;
     }
     if (withBiome != rooms.size()) return "a cell outside the main region has a biome";
-    for (const auto& check : {treeProblems(gen, rooms, withDoors), gateProblems(gen, rooms, gateSpacing),
-                              groupProblems(gen, rooms)}) {
+    for (const auto& check :
+         {treeProblems(gen, rooms, withDoors), gateProblems(gen, rooms, gateSpacing), groupProblems(gen, rooms)}) {
         if (!check.empty()) return check;
     }
     return {};

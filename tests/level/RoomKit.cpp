@@ -121,7 +121,9 @@ std::shared_ptr<Prefab> makeRoomTemplate(const RoomSpec& spec) {
     static const std::shared_ptr<Prefab> looseItem = makeItem("crate", 0.25f);
     static const std::shared_ptr<Prefab> fuse = makeItem("fuze", 0.1f);
     auto prefab = std::make_shared<Prefab>();
-    const std::string name = std::string(spec.gate ? "Gate room " : spec.elevator ? "Elevator room " : "Room ") +
+    const std::string name = std::string(spec.gate       ? "Gate room "
+                                         : spec.elevator ? "Elevator room "
+                                                         : "Room ") +
                              std::to_string(spec.type) + "." + std::to_string(spec.biome);
     SceneObject& root = prefab->holderScene().create(name, &prefab->holder());
     auto& room = root.addComponent<OneBlockRoom>();

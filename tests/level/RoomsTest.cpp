@@ -26,10 +26,10 @@ TEST(RoomShape, TypeAndRotationFollowTheConnections) {
         int type;
         int rotation;
     } cases[] = {
-        {{}, 0, 0},           {{0}, 0, 0},          {{3}, 0, 3},          {{0, 2}, 2, 0},       {{3, 1}, 2, 1},
-        {{3, 0}, 1, 3},       {{0, 3}, 1, 3},       {{1, 2}, 1, 1},       {{2, 1}, 1, 1},       {{0, 1}, 1, 0},
-        {{2, 3}, 1, 2},       {{0, 1, 2}, 3, 0},    {{1, 2, 3}, 3, 1},    {{2, 3, 0}, 3, 2},    {{3, 0, 1}, 3, 3},
-        {{2, 0, 3, 1}, 4, 0},
+        {{}, 0, 0},        {{0}, 0, 0},       {{3}, 0, 3},       {{0, 2}, 2, 0},
+        {{3, 1}, 2, 1},    {{3, 0}, 1, 3},    {{0, 3}, 1, 3},    {{1, 2}, 1, 1},
+        {{2, 1}, 1, 1},    {{0, 1}, 1, 0},    {{2, 3}, 1, 2},    {{0, 1, 2}, 3, 0},
+        {{1, 2, 3}, 3, 1}, {{2, 3, 0}, 3, 2}, {{3, 0, 1}, 3, 3}, {{2, 0, 3, 1}, 4, 0},
     };
     for (const auto& c : cases) {
         const auto shape = mapGenerator::roomShapeFor(c.dirs);
@@ -162,23 +162,34 @@ TEST(RoomTemplateCheck, FindsEachKindOfBadData) {
         void (*spoil)(SceneObject& root);
         const char* message;
     } cases[] = {
-        {"type outside the catalogue", {0, 0}, [](SceneObject& r) { r.getComponent<OneBlockRoom>()->type = 7; },
+        {"type outside the catalogue",
+         {0, 0},
+         [](SceneObject& r) { r.getComponent<OneBlockRoom>()->type = 7; },
          "type 7"},
-        {"biome outside the catalogue", {0, 0}, [](SceneObject& r) { r.getComponent<OneBlockRoom>()->biomID = 5; },
+        {"biome outside the catalogue",
+         {0, 0},
+         [](SceneObject& r) { r.getComponent<OneBlockRoom>()->biomID = 5; },
          "biomID 5"},
-        {"negative weight", {0, 0}, [](SceneObject& r) { r.getComponent<OneBlockRoom>()->chance = -1.0f; },
-         "chance"},
+        {"negative weight", {0, 0}, [](SceneObject& r) { r.getComponent<OneBlockRoom>()->chance = -1.0f; }, "chance"},
         {"exits against type", {2, 0}, [](SceneObject& r) { r.getComponent<OneBlockRoom>()->type = 1; }, "Room 2.0"},
-        {"spots and ids differ", {0, 0},
+        {"spots and ids differ",
+         {0, 0},
          [](SceneObject& r) { r.getComponentInChildren<storageItemsGenerator>(true)->spawnIds.push_back(0); },
          "spawnIds"},
-        {"spots without items", {0, 0},
-         [](SceneObject& r) { r.getComponentInChildren<storageItemsGenerator>(true)->items.clear(); }, "no items"},
-        {"fewer ids than items", {3, 0, 0, true},
-         [](SceneObject& r) { r.getComponent<GateRoomScr>()->oneDirIds.clear(); }, "gate side 1 has 1 items but 0 ids"},
-        {"more controllers than fuses", {3, 0, 0, true},
-         [](SceneObject& r) { r.getComponent<GateRoomScr>()->twoDirItems.clear(); }, "its own fuses cannot open it"},
-        {"gates without controllers", {4, 0, 0, true},
+        {"spots without items",
+         {0, 0},
+         [](SceneObject& r) { r.getComponentInChildren<storageItemsGenerator>(true)->items.clear(); },
+         "no items"},
+        {"fewer ids than items",
+         {3, 0, 0, true},
+         [](SceneObject& r) { r.getComponent<GateRoomScr>()->oneDirIds.clear(); },
+         "gate side 1 has 1 items but 0 ids"},
+        {"more controllers than fuses",
+         {3, 0, 0, true},
+         [](SceneObject& r) { r.getComponent<GateRoomScr>()->twoDirItems.clear(); },
+         "its own fuses cannot open it"},
+        {"gates without controllers",
+         {4, 0, 0, true},
          [](SceneObject& r) {
              r.getComponent<GateRoomScr>()->threeDirItems.clear();
              r.getComponent<GateRoomScr>()->threeDirControllers.clear();

@@ -3,17 +3,17 @@
 #include "menus/SceneLoader.h"
 #include "menus/firsTimeMenu.h"
 #include "platform/core/Scene.h"
-#include "platform/math/Random.h"
-#include "platform/ui/Image.h"
 #include "platform/core/SceneObject.h"
+#include "platform/math/Random.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenes/SceneLoadOperation.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/Image.h"
 
-#include <algorithm>
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionList.h"
 #include "settings/LanguageData.h"
+#include <algorithm>
 
 namespace deeper::test {
 namespace {
@@ -145,8 +145,8 @@ TEST_F(SceneFlow, EachLoadingPictureComesWithItsOwnHintInEveryLanguage) {
                                             [&](const auto& p) { return p.get() == loader->img->picture.get(); });
             ASSERT_NE(shown, loader->infoPictures.end());
             const int a = static_cast<int>(shown - loader->infoPictures.begin());
-            EXPECT_EQ(loader->infoText->text, LanguageData::GetTranslationById(0, 1) + "\n\n" +
-                                                  LanguageData::GetTranslationById(3 + a, 1))
+            EXPECT_EQ(loader->infoText->text,
+                      LanguageData::GetTranslationById(0, 1) + "\n\n" + LanguageData::GetTranslationById(3 + a, 1))
                 << "language " << language << " picture " << a;
             tap("LoadingScreen");
             ASSERT_TRUE(runUntilScene(4, 5));

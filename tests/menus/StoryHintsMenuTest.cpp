@@ -274,7 +274,8 @@ TEST_F(StoryHintsMenuTest, APageStacksItsNumberTextsAndPicturesDownTheContent) {
     frame();
     EXPECT_EQ(pageBlocks(menu).size(), 8u) << "paging rebuilds the page";
     size_t underContent = 0;
-    for (Transform* child : menu.contentSize->object().transform().children()) underContent += child->object().activeSelf();
+    for (Transform* child : menu.contentSize->object().transform().children())
+        underContent += child->object().activeSelf();
     EXPECT_EQ(underContent, 8u) << "the old page is gone";
 }
 

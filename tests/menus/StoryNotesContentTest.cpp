@@ -71,7 +71,8 @@ TEST(ShippedStoryNotes, TheTranslationsKeepToTheirOwnAlphabets) {
     std::string allUkrainian;
     for (const storyHint& note : notes.languages[2]) {
         EXPECT_FALSE(contains(note.text, russianOnly)) << "Ukrainian note " << note.id;
-        EXPECT_EQ(note.text.find('\''), std::string::npos) << "Ukrainian note " << note.id << " uses a typewriter apostrophe";
+        EXPECT_EQ(note.text.find('\''), std::string::npos)
+            << "Ukrainian note " << note.id << " uses a typewriter apostrophe";
         allUkrainian += note.text;
     }
     for (const char* letter : {"Ґ", "Є", "І", "Ї", "’"}) {

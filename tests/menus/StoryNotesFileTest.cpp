@@ -21,7 +21,8 @@ TEST(StoryNotesFile, LanguagesMayBeInterleavedAndEachKeepsItsOwnNumbers) {
 }
 
 TEST(StoryNotesFile, ANoteMissingInOneLanguageIsShownInEnglish) {
-    const auto result = StoryNotesFile::parse("<not0 eng>one<not1 eng>two<not2 eng>three<not0 ukr>один<not1 ukr>два", 0);
+    const auto result =
+        StoryNotesFile::parse("<not0 eng>one<not1 eng>two<not2 eng>three<not0 ukr>один<not1 ukr>два", 0);
     ASSERT_TRUE(result.ok());
     const std::vector<storyHint> ukrainian = result.notesFor(2);
     ASSERT_EQ(ukrainian.size(), 3u);

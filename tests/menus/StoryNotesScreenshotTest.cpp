@@ -61,8 +61,14 @@ int brightPixels(const Image& picture, int x0, int y0, int x1, int y1) {
 
 TEST(StoryNotesScreenshots, ANotePageInEveryLanguage) {
     prepareOnce();
-    Window window(WindowSettings{.title = "notes shot", .width = kWidth, .height = kHeight, .resizable = false,
-                                 .highDpi = false, .vsync = false, .fullscreen = false, .hidden = true});
+    Window window(WindowSettings{.title = "notes shot",
+                                 .width = kWidth,
+                                 .height = kHeight,
+                                 .resizable = false,
+                                 .highDpi = false,
+                                 .vsync = false,
+                                 .fullscreen = false,
+                                 .hidden = true});
     GlRenderer renderer(window);
     const auto folder = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "menus";
     std::filesystem::create_directories(folder);
@@ -85,8 +91,8 @@ TEST(StoryNotesScreenshots, ANotePageInEveryLanguage) {
         auto& canvas = canvasObject.addComponent<ui::Canvas>();
         canvas.referenceResolution = Vec2(1920.0f, 1080.0f);
         canvas.matchWidthOrHeight = 0.5f;
-        SceneObject& panel = Instantiate(*Assets::load<Prefab>("prefabs/menus/story_notes.json"), scene,
-                                         &canvasObject.transform());
+        SceneObject& panel =
+            Instantiate(*Assets::load<Prefab>("prefabs/menus/story_notes.json"), scene, &canvasObject.transform());
         FrameLoop loop(FrameHooks{});
         loop.runFrame(1.0f / 60.0f);
         auto* menu = panel.getComponent<StoryHintsMenu>();
@@ -142,7 +148,8 @@ TEST(StoryNotesPanel, TheShippedPanelCarriesEveryPictureTheNotesName) {
         EXPECT_EQ(picture->width(), 480);
         EXPECT_EQ(picture->height(), 270);
     }
-    const auto notes = StoryNotesFile::parse(reader->storHintsTextData->bytes(), static_cast<int>(reader->images.size()));
+    const auto notes =
+        StoryNotesFile::parse(reader->storHintsTextData->bytes(), static_cast<int>(reader->images.size()));
     EXPECT_TRUE(notes.ok()) << StoryNotesFile::describe(*notes.error, "text/notes.txt");
     Scene::setActive(nullptr);
 }

@@ -13,9 +13,9 @@ using monstertest::MonsterWorld;
 TEST(MonsterMove, TheFeelersTurnTheMonsterAwayFromAWallAndReportTheWayAhead) {
     struct Case {
         const char* what;
-        float wallX;     // centre of a 1 x 3 x 0.4 wall 3 units ahead, or 0 for none
-        float turnSign;  // sign of the sideways part of the step
-        float ahead;     // what Move reports straight ahead
+        float wallX;    // centre of a 1 x 3 x 0.4 wall 3 units ahead, or 0 for none
+        float turnSign; // sign of the sideways part of the step
+        float ahead;    // what Move reports straight ahead
     };
     const Case cases[] = {
         {"open floor", 0.0f, 0.0f, -1.0f},

@@ -57,10 +57,10 @@ public:
 
     struct Watched {
         Monster* monster = nullptr;
-        Vec3 anchor{0.0f};      // where it stood when it last moved away
-        float stillFor = 0.0f;  // wandering seconds spent within kStillRadius of anchor
-        bool stuck = false;     // it once stood still for more than kStuckSeconds
-        Vec3 stuckAt{0.0f};     // where it stood then
+        Vec3 anchor{0.0f};     // where it stood when it last moved away
+        float stillFor = 0.0f; // wandering seconds spent within kStillRadius of anchor
+        bool stuck = false;    // it once stood still for more than kStuckSeconds
+        Vec3 stuckAt{0.0f};    // where it stood then
         float longestStill = 0.0f;
         float wanderedSeconds = 0.0f;
     };

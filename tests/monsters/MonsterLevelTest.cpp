@@ -115,7 +115,8 @@ TEST_P(WanderingMonsters, NeverStandStillForTenSeconds) {
 INSTANTIATE_TEST_SUITE_P(Seeds, WanderingMonsters,
                          ::testing::Values(StuckCase{11, 0}, StuckCase{2, 1}, StuckCase{3, 0}),
                          [](const ::testing::TestParamInfo<StuckCase>& param) {
-                             return "Seed" + std::to_string(param.param.seed) + "Level" + std::to_string(param.param.level);
+                             return "Seed" + std::to_string(param.param.seed) + "Level" +
+                                    std::to_string(param.param.level);
                          });
 
 // A monster that has found the player and reaches them: the death screen shows

@@ -96,8 +96,7 @@ TEST(RoutePlanning, TheTargetPointIsTheNearestOneThatSeesTheTarget) {
     plainRoom(w, 0, 0);
     // Points of room (1,0) at x = 8, 12 and 16 on the line z = 0; the player stands at x = 13.
     plainRoom(w, 2, 0);
-    w.room(1, 0, {Vec3{-2.0f, 0.5f, 0.0f}, Vec3{2.0f, 0.5f, 0.0f}, Vec3{6.0f, 0.5f, 0.0f}},
-                               {"1", "0 2", "1"});
+    w.room(1, 0, {Vec3{-2.0f, 0.5f, 0.0f}, Vec3{2.0f, 0.5f, 0.0f}, Vec3{6.0f, 0.5f, 0.0f}}, {"1", "0 2", "1"});
     w.connect(0, 0, 1, 0);
     auto& g = *w.gen;
     // The target is the player's centre, as when a monster plans towards the player.

@@ -1,5 +1,5 @@
-#include "navigation/WayPoints.h"
 #include "navigation/WayPointsEditor.h"
+#include "navigation/WayPoints.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

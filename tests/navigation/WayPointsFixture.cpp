@@ -18,8 +18,7 @@ WayPoints& makeRoom(Scene& scene, const std::string& name, const std::vector<Vec
 
 std::vector<Vec3> markersInRow(size_t count) {
     std::vector<Vec3> markers;
-    for (size_t i = 0; i < count; ++i)
-        markers.emplace_back(static_cast<float>(i), 0.0f, 0.0f);
+    for (size_t i = 0; i < count; ++i) markers.emplace_back(static_cast<float>(i), 0.0f, 0.0f);
     return markers;
 }
 

@@ -19,8 +19,7 @@ using testing::markersInRow;
 // A room of the given type, door point k at marker k, all points linked in a ring.
 WayPoints& makeDoorRoom(Scene& scene, const std::string& name, const std::string& doors, size_t pointCount = 4) {
     std::vector<std::string> ring;
-    for (size_t i = 0; i < pointCount; ++i)
-        ring.push_back(std::to_string((i + 1) % pointCount));
+    for (size_t i = 0; i < pointCount; ++i) ring.push_back(std::to_string((i + 1) % pointCount));
     return makeRoom(scene, name, markersInRow(pointCount), ring, doors);
 }
 

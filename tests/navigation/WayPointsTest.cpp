@@ -38,8 +38,7 @@ void expectOutcome(Outcome expected, WayPoints& graph, const std::string& label)
 
 std::vector<int32_t> linkIds(const WayPoints::point& p) {
     std::vector<int32_t> ids;
-    for (const auto* m : p.connections)
-        ids.push_back(m->id);
+    for (const auto* m : p.connections) ids.push_back(m->id);
     return ids;
 }
 
@@ -114,8 +113,7 @@ TEST(WayPointsBuild, ReadsDoorDeclarations) {
         WayPoints& graph = makeRoom(scene, "Lab", markersInRow(4), {"1", "2", "3", "0"}, c.text);
         expectOutcome(c.outcome, graph, label);
         std::vector<int32_t> doorPoints;
-        for (const auto& p : graph.connectingPoints)
-            doorPoints.push_back(p->id);
+        for (const auto& p : graph.connectingPoints) doorPoints.push_back(p->id);
         EXPECT_EQ(doorPoints, c.doorPoints) << label;
         EXPECT_EQ(*graph.connectedCellIds, c.directions) << label;
         // A bad declaration does not undo the links, which were read first.
@@ -167,8 +165,7 @@ struct RouteCase {
 std::optional<std::vector<int>> indicesOf(const std::optional<std::vector<Vec3>>& route) {
     if (!route) return std::nullopt;
     std::vector<int> indices;
-    for (Vec3 p : *route)
-        indices.push_back(static_cast<int>(std::lround(p.x))); // markers sit at x = index
+    for (Vec3 p : *route) indices.push_back(static_cast<int>(std::lround(p.x))); // markers sit at x = index
     return indices;
 }
 

@@ -18,8 +18,7 @@ using testing::markersInRow;
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
+    for (const auto& line : lines) text += line + "\n";
     return text;
 }
 

@@ -55,7 +55,8 @@ TEST_F(HingedDoor, APushSwingsItOpenWithACreakAndItThenDriftsShutAtAboutADegreeA
     EXPECT_GT(door->angle, 0.0f);
     EXPECT_FALSE(door->idle);
     ASSERT_NE(door->src->clip(), nullptr);
-    EXPECT_TRUE(door->src->clip() == door->openStartSounds[0].get() || door->src->clip() == door->openStartSounds[1].get());
+    EXPECT_TRUE(door->src->clip() == door->openStartSounds[0].get() ||
+                door->src->clip() == door->openStartSounds[1].get());
     // The push fades; the door turns back and creeps shut.
     float peak = 0.0f;
     for (int i = 0; i < 2000 && door->angle > 0.0f; ++i) {
@@ -152,8 +153,7 @@ TEST_P(HingedDoorPulls, APullFromTheSideTheLeafOpensTowardsSwingsItOpen) {
         << "its free edge comes towards the puller";
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherHand, HingedDoorPulls,
-                         ::testing::Values(PullCase{0.3f, 1.0f}, PullCase{-0.3f, -1.0f}));
+INSTANTIATE_TEST_SUITE_P(EitherHand, HingedDoorPulls, ::testing::Values(PullCase{0.3f, 1.0f}, PullCase{-0.3f, -1.0f}));
 
 } // namespace
 } // namespace deeper::objecttest

@@ -108,8 +108,8 @@ TEST_F(Inventory, TakingSelectsAtOnceAndSelectionWrapsBothWays) {
 
 struct RemovalCase {
     std::string name;
-    int select;                 // index selected before the removal
-    int remove;                 // the argument (-1: the selected one)
+    int select; // index selected before the removal
+    int remove; // the argument (-1: the selected one)
     std::vector<std::string> after;
     std::string selectedAfter;
     int idAfter;
@@ -132,13 +132,12 @@ TEST_P(InventoryRemoval, KeepsTheRightItemSelected) {
     EXPECT_EQ(selected(), c.afterLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InventoryRemoval,
-    ::testing::Values(RemovalCase{"SelectedFirstWrapsToTheLast", 0, -1, {"B", "C"}, "C", 1, "B"},
-                      RemovalCase{"AnEarlierOneKeepsTheSelection", 2, 0, {"B", "C"}, "C", 1, "B"},
-                      RemovalCase{"SelectedMiddleGoesLeft", 1, 1, {"A", "C"}, "A", 0, "C"},
-                      RemovalCase{"ALaterOneLeavesTheIndex", 0, 2, {"A", "B"}, "A", 0, "B"}),
-    [](const auto& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, InventoryRemoval,
+                         ::testing::Values(RemovalCase{"SelectedFirstWrapsToTheLast", 0, -1, {"B", "C"}, "C", 1, "B"},
+                                           RemovalCase{"AnEarlierOneKeepsTheSelection", 2, 0, {"B", "C"}, "C", 1, "B"},
+                                           RemovalCase{"SelectedMiddleGoesLeft", 1, 1, {"A", "C"}, "A", 0, "C"},
+                                           RemovalCase{"ALaterOneLeavesTheIndex", 0, 2, {"A", "B"}, "A", 0, "B"}),
+                         [](const auto& c) { return c.param.name; });
 
 TEST_F(Inventory, RemovingTheLastItemLeavesNothingSelected) {
     throwable& a = tool("A");

@@ -25,7 +25,8 @@ void ItemBench::SetUp() {
     for (int x = 0; x < 3; ++x) {
         for (int y = 0; y < 3; ++y) {
             SceneObject& r = scene->create("Room " + std::to_string(x) + "," + std::to_string(y), &gen->object());
-            r.transform().setPosition(Vec3{static_cast<float>(x) * gen->cellSize, 0.0f, static_cast<float>(y) * gen->cellSize});
+            r.transform().setPosition(
+                Vec3{static_cast<float>(x) * gen->cellSize, 0.0f, static_cast<float>(y) * gen->cellSize});
             gen->cellAt(x, y)->connectedRoom = r;
         }
     }

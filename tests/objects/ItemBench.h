@@ -14,7 +14,7 @@
 namespace deeper {
 class throwable;
 class LightScr;
-}
+} // namespace deeper
 
 namespace deeper::objecttest {
 

@@ -91,7 +91,8 @@ TEST_F(Throwable, LiftingTheLowestOfAStackWakesTheOthersEachOnce) {
     throwable& top = item("Top", Vec3{3.0f, 1.04f, 3.0f});
     ASSERT_GT(framesUntil([&] { return frozen(low) && frozen(mid) && frozen(top); }), 0);
     auto lists = [](const throwable& a, const throwable& b) {
-        return std::count_if(a.touches.begin(), a.touches.end(), [&](const Ref<throwable>& t) { return t.get() == &b; });
+        return std::count_if(a.touches.begin(), a.touches.end(),
+                             [&](const Ref<throwable>& t) { return t.get() == &b; });
     };
     EXPECT_GE(lists(low, mid), 1) << "items that lean on each other know it";
     EXPECT_GE(lists(mid, top), 1);

@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Monsters, DetectorGlow,
                                            DetectorCase{{4.0f}, 0.5f}));
 
 TEST(LightMeterReading, TruncatesToTwoDecimalsAndNeverRoundsUp) {
-    const std::pair<float, const char*> cases[] = {
-        {0.3789f, "0.37"}, {0.29f, "0.29"}, {0.999f, "0.99"}, {0.0f, "0"}, {1.0f, "1"}, {2.5f, "2.5"}, {0.004f, "0"}};
+    const std::pair<float, const char*> cases[] = {{0.3789f, "0.37"}, {0.29f, "0.29"}, {0.999f, "0.99"}, {0.0f, "0"},
+                                                   {1.0f, "1"},       {2.5f, "2.5"},   {0.004f, "0"}};
     for (const auto& [raw, shown] : cases) EXPECT_EQ(lightingCalculator::reading(raw), shown) << raw;
 }
 

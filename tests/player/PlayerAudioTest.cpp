@@ -2,10 +2,10 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "platform/render/Light.h"
 #include "player/ItemSoundsLibrary.h"
 #include "player/playerAudio.h"
 #include "player/playerLighter.h"
-#include "platform/render/Light.h"
 #include "player/testPlayer.h"
 
 #include <gtest/gtest.h>

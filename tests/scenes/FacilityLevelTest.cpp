@@ -124,16 +124,19 @@ TEST_F(FacilityLevels, ALevelBuiltAgainInTheSameSceneLeavesNothingOfTheLastBehin
         scene_->flushDestroys();
         EXPECT_EQ(log.errorCount(), 0) << "level " << level;
         const auto& roots = scene_->roots();
-        const auto players = std::count_if(roots.begin(), roots.end(), [](const SceneObject* o) { return o->name == "Player"; });
+        const auto players =
+            std::count_if(roots.begin(), roots.end(), [](const SceneObject* o) { return o->name == "Player"; });
         EXPECT_EQ(players, 1) << "level " << level;
         for (const Ref<SceneObject>& m : gen_->monster) {
             ASSERT_TRUE(m) << "level " << level;
             EXPECT_NE(m->name.find("(Clone)"), std::string::npos) << "a monster is a copy of its template";
-            EXPECT_EQ(m->name.find("(Clone)(Clone)"), std::string::npos) << "a monster is copied from its template, not from the last level's copy";
+            EXPECT_EQ(m->name.find("(Clone)(Clone)"), std::string::npos)
+                << "a monster is copied from its template, not from the last level's copy";
         }
         gen_->deleteOldLevel();
         scene_->flushDestroys();
-        afterEach.push_back({scene_->objectCount(), liveHandleCount(), physics_.colliderCount(), scene_->pendingStartCount()});
+        afterEach.push_back(
+            {scene_->objectCount(), liveHandleCount(), physics_.colliderCount(), scene_->pendingStartCount()});
     }
     for (size_t i = 1; i < afterEach.size(); ++i) {
         EXPECT_EQ(afterEach[i].objects, afterEach[0].objects) << "after level " << i;

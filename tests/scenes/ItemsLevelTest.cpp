@@ -2,7 +2,6 @@
 // mouse and pressing E. Taking, putting down and throwing a loose item; fitting
 // fuses into a gate room's boxes until its side opens; and two pictures: the
 // held minimap and the use caption over a glowing item.
-#include "scenes/PlayedLevel.h"
 #include "level/GateRoomScr.h"
 #include "level/GateScr.h"
 #include "level/fuzeBox.h"
@@ -18,6 +17,7 @@
 #include "platform/render/Image.h"
 #include "platform/ui/Label.h"
 #include "player/testPlayer.h"
+#include "scenes/PlayedLevel.h"
 #include "settings/GlobalSettings.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +135,8 @@ std::vector<throwable*> looseFuses(Scene& scene) {
     for (SceneObject* root : scene.roots()) {
         for (throwable* t : root->getComponentsInChildren<throwable>(true)) {
             const SceneObject& o = t->object();
-            if (o.name == useButton::kFuseName && !(o.parent() && o.parent()->getComponent<fuzeBox>())) out.push_back(t);
+            if (o.name == useButton::kFuseName && !(o.parent() && o.parent()->getComponent<fuzeBox>()))
+                out.push_back(t);
         }
     }
     return out;
@@ -262,8 +263,7 @@ TEST(ItemsScreenshot, TheUseCaptionOverAGlowingItem) {
     EXPECT_EQ(level.use->text->text, "take") << "in the player's language";
     EXPECT_TRUE(box.objMaterial->isKeywordEnabled("_EMISSION"));
     // The caption's box sits in the lower right corner.
-    const Contrast corner =
-        contrastIn(picture, PlayedLevel::kWidth - 200, 30, PlayedLevel::kWidth - 40, 75);
+    const Contrast corner = contrastIn(picture, PlayedLevel::kWidth - 200, 30, PlayedLevel::kWidth - 40, 75);
     EXPECT_GT(corner.light, 0.02f) << "the caption's letters show";
 }
 

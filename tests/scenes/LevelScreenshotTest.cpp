@@ -1,4 +1,3 @@
-#include "scenes/PlayedLevel.h"
 #include "level/AutomaticDoorScr.h"
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
@@ -9,6 +8,7 @@
 #include "platform/physics/CharacterBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "scenes/PlayedLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ namespace {
 // Walks its character body in a straight line to a point and stands there, the
 // way a monster comes up to a door.
 class WalkTo final : public Behaviour {
-  public:
+public:
     const char* typeName() const override { return "WalkTo"; }
     void update() override {
         auto* body = getComponent<CharacterBody>();
@@ -135,8 +135,7 @@ TEST(LevelScreenshot, TheStartRoomWithItsLampsLitAndADoorHalfOpen) {
     stalker->addComponent<WalkTo>().target = doorway + out * 0.7f;
 
     int frames = 1;
-    for (; frames < 600 && leafShare(door) < 0.5f; ++frames)
-        run.frame();
+    for (; frames < 600 && leafShare(door) < 0.5f; ++frames) run.frame();
     ASSERT_LT(frames, 600) << "the door never opened for the stalker";
     const Image picture = run.shoot();
     const float share = leafShare(door);

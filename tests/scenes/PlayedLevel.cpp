@@ -149,7 +149,8 @@ void PlayedLevel::lookAt(Vec3 target) {
     const float pitch = glm::degrees(std::atan2(-way.y, flat)) - player->Yrot;
     const float scale = Input::kMouseAxisScale * kFrame;
     // The mouse moved up looks up: a pitch down is a motion down.
-    input_->mouseMotion(frame_, Vec2{turn / (scale * GlobalSettings::XSense), -pitch / (scale * GlobalSettings::YSense)});
+    input_->mouseMotion(frame_,
+                        Vec2{turn / (scale * GlobalSettings::XSense), -pitch / (scale * GlobalSettings::YSense)});
     frame();
 }
 

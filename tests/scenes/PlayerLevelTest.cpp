@@ -1,6 +1,5 @@
 // The player in the level the game builds: walking through a door into the next
 // room, falling from a height, and what the player sees.
-#include "scenes/PlayedLevel.h"
 #include "level/AutomaticDoorScr.h"
 #include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
@@ -15,6 +14,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "player/testPlayer.h"
+#include "scenes/PlayedLevel.h"
 #include "settings/GlobalSettings.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +159,7 @@ namespace deeper {
 namespace {
 
 struct Brightness {
-    float mean = 0.0f;       // of 255
+    float mean = 0.0f;        // of 255
     float nearlyBlack = 0.0f; // share of pixels darker than 16 of 255
 };
 
@@ -197,13 +197,15 @@ TEST(PlayerView, TheFirstViewOfALevelIsLitEnoughToSeeWhereToGo) {
         const Image picture = level.shoot();
         picture.writePng(PlayedLevel::outputFile("spawn_view_" + std::to_string(seed) + ".png"));
         const Brightness b = brightnessOf(picture);
-        std::printf("seed %2u: mean brightness %5.1f of 255, %4.1f%% nearly black\n", seed, b.mean, b.nearlyBlack * 100.0f);
+        std::printf("seed %2u: mean brightness %5.1f of 255, %4.1f%% nearly black\n", seed, b.mean,
+                    b.nearlyBlack * 100.0f);
         meanSum += b.mean;
         blackSum += b.nearlyBlack;
         EXPECT_GT(b.mean, 12.0f) << "seed " << seed << ": the first view is too dark to find the way";
         EXPECT_LT(b.nearlyBlack, 0.7f) << "seed " << seed;
     }
-    std::printf("ten spawn views: mean brightness %.1f of 255, %.1f%% nearly black\n", meanSum / 10.0f, blackSum * 10.0f);
+    std::printf("ten spawn views: mean brightness %.1f of 255, %.1f%% nearly black\n", meanSum / 10.0f,
+                blackSum * 10.0f);
     RecordProperty("meanBrightness", std::to_string(meanSum / 10.0f));
     RecordProperty("nearlyBlackShare", std::to_string(blackSum / 10.0f));
     EXPECT_GT(meanSum / 10.0f, 20.0f);

@@ -160,8 +160,11 @@ TEST_F(GlobalSettingsTest, BrightnessIsStoredReachesTheFinalPassAndStaysWithinIt
     const struct {
         float asked;
         float kept;
-    } steps[] = {{1.4f, 1.4f}, {5.0f, GlobalSettings::maxBrightness}, {0.1f, GlobalSettings::minBrightness},
-                 {std::nanf(""), 1.0f}, {0.8f, 0.8f}};
+    } steps[] = {{1.4f, 1.4f},
+                 {5.0f, GlobalSettings::maxBrightness},
+                 {0.1f, GlobalSettings::minBrightness},
+                 {std::nanf(""), 1.0f},
+                 {0.8f, 0.8f}};
     for (const auto& step : steps) {
         GlobalSettings::changeBrightness(step.asked);
         EXPECT_EQ(GlobalSettings::brightness, step.kept) << step.asked;

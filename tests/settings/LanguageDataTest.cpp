@@ -20,11 +20,18 @@ TEST(LanguageTable, ParsesEntriesByTheFileFormat) {
         Parts expected;
     } cases[] = {
         {"preamble and two entries", "\xEF\xBB\xBFgeneral texts\n<txt0>A<txt1>B", {{0, "A"}, {1, "B"}}},
-        {"numbers do not have to run from 0", "<txt5>five<txt6>six<txt7>seven", {{5, "five"}, {6, "six"}, {7, "seven"}}},
+        {"numbers do not have to run from 0",
+         "<txt5>five<txt6>six<txt7>seven",
+         {{5, "five"}, {6, "six"}, {7, "seven"}}},
         {"a remark after a comma", "<txt3, the quit button, main menu>Quit, now", {{3, "Quit, now"}}},
-        {"line breaks belong to the text", "<txt0>first line\nsecond\n<txt1\n>x", {{0, "first line\nsecond\n"}, {1, "x"}}},
+        {"line breaks belong to the text",
+         "<txt0>first line\nsecond\n<txt1\n>x",
+         {{0, "first line\nsecond\n"}, {1, "x"}}},
         {"white space and signs around the number", "<tag -3 >a<tag+4\t>b", {{-3, "a"}, {4, "b"}}},
-        {"a tag of any three characters", "<\xD1\x82\xD0\xB5\xD0\xB3" "12>c", {{12, "c"}}},
+        {"a tag of any three characters",
+         "<\xD1\x82\xD0\xB5\xD0\xB3"
+         "12>c",
+         {{12, "c"}}},
         {"anything after a second closing mark", "<txt0>kept>dropped<txt1>", {{0, "kept"}, {1, ""}}},
         {"no entries", "just a preamble", {}},
     };
@@ -38,12 +45,9 @@ TEST(LanguageTable, MalformedEntriesFailNamingTheFileAndTheEntry) {
         const char* text;
         const char* mentions;
     } cases[] = {
-        {"<txt0>fine<ab>short header", "entry 1"},
-        {"<txt0>fine<txt>no number", "entry 1"},
-        {"<txtx>not a number", "entry 0"},
-        {"<txt99999999999>too big", "entry 0"},
-        {"<txt1 2>two numbers", "entry 0"},
-        {"<txt0 no closing mark", "entry 0"},
+        {"<txt0>fine<ab>short header", "entry 1"}, {"<txt0>fine<txt>no number", "entry 1"},
+        {"<txtx>not a number", "entry 0"},         {"<txt99999999999>too big", "entry 0"},
+        {"<txt1 2>two numbers", "entry 0"},        {"<txt0 no closing mark", "entry 0"},
     };
     for (const auto& c : cases) {
         try {

@@ -105,7 +105,9 @@ TEST(ShippedTexts, TheReadmeListsTheRealIds) {
         if (line.rfind("## General texts", 0) == 0) group = "general";
         else if (line.rfind("## Loading-screen texts", 0) == 0) group = "loading";
         else if (line.rfind("## ", 0) == 0) group.clear();
-        if (group.empty() || line.size() < 3 || line.rfind("| ", 0) != 0 || !std::isdigit(static_cast<unsigned char>(line[2]))) continue;
+        if (group.empty() || line.size() < 3 || line.rfind("| ", 0) != 0 ||
+            !std::isdigit(static_cast<unsigned char>(line[2])))
+            continue;
         const size_t second = line.find(" | ", 2);
         const size_t third = line.find(" | ", second + 3);
         std::string english = line.substr(second + 3, third - second - 3);

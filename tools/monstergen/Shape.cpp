@@ -50,12 +50,12 @@ void Shape::tube(const std::vector<SpinePoint>& spine, int segments, int submesh
         if (length(side) < 0.5f) side = normalized(cross(t, V3{0.0f, 0.0f, 1.0f}));
         const V3 front = cross(side, t);
         if (i > 0) along += length(spine[i].at - spine[i - 1].at);
-        firstOfRing.push_back(static_cast<uint32_t>(vertices_.size() > static_cast<size_t>(submesh)
-                                                        ? vertices_[static_cast<size_t>(submesh)].size()
-                                                        : 0));
+        firstOfRing.push_back(static_cast<uint32_t>(
+            vertices_.size() > static_cast<size_t>(submesh) ? vertices_[static_cast<size_t>(submesh)].size() : 0));
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const V3 offset = side * (std::cos(a) * spine[i].radius) + front * (std::sin(a) * spine[i].radius * spine[i].flat);
+            const V3 offset =
+                side * (std::cos(a) * spine[i].radius) + front * (std::sin(a) * spine[i].radius * spine[i].flat);
             vertex(spine[i].at + offset, static_cast<float>(s) / static_cast<float>(segments), along, submesh);
         }
     }
@@ -68,8 +68,8 @@ void Shape::tube(const std::vector<SpinePoint>& spine, int segments, int submesh
         }
     }
     // Tips: the first and last rings close on the spine's ends.
-    const uint32_t start = vertex(spine.front().at - normalized(spine[1].at - spine[0].at) * (spine.front().radius * 0.5f),
-                                  0.5f, 0.0f, submesh);
+    const uint32_t start = vertex(
+        spine.front().at - normalized(spine[1].at - spine[0].at) * (spine.front().radius * 0.5f), 0.5f, 0.0f, submesh);
     const uint32_t end = vertex(spine.back().at + normalized(spine.back().at - spine[spine.size() - 2].at) *
                                                       (spine.back().radius * 0.5f),
                                 0.5f, along, submesh);
@@ -90,8 +90,8 @@ void Shape::blob(V3 centre, V3 radii, int segments, int rings, const std::functi
             const V3 dir{std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a)};
             const float k = bump ? bump(dir) : 1.0f;
             vertex(centre + V3{dir.x * radii.x, dir.y * radii.y, dir.z * radii.z} * k,
-                   static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings),
-                   submesh);
+                   static_cast<float>(s) / static_cast<float>(segments),
+                   static_cast<float>(r) / static_cast<float>(rings), submesh);
         }
     }
     const uint32_t row = static_cast<uint32_t>(segments + 1);
@@ -135,8 +135,8 @@ nlohmann::json Shape::toJson() const {
         for (uint32_t index : tris) indices.push_back(base + index);
         base += static_cast<uint32_t>(verts.size());
     }
-    return {{"shape", "triangles"}, {"positions", positions}, {"normals", normals}, {"uvs", uvs},
-            {"indices", indices}, {"submeshes", submeshes}};
+    return {{"shape", "triangles"}, {"positions", positions}, {"normals", normals},
+            {"uvs", uvs},           {"indices", indices},     {"submeshes", submeshes}};
 }
 
 } // namespace monstergen

@@ -53,8 +53,8 @@ private:
         float u;
         float v;
     };
-    std::vector<std::vector<Vertex>> vertices_;       // per submesh
-    std::vector<std::vector<uint32_t>> indices_;      // per submesh
+    std::vector<std::vector<Vertex>> vertices_;  // per submesh
+    std::vector<std::vector<uint32_t>> indices_; // per submesh
 };
 
 // Millimetres keep the files small and every build byte-identical.

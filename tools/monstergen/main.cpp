@@ -17,8 +17,8 @@ float smooth(float a, float b, float t) { return a + (b - a) * (t * t * (3.0f - 
 
 // A spine through control points, each segment cut into `steps` pieces and its
 // radius eased between them; ribs add a ridge every few centimetres.
-std::vector<SpinePoint> spine(const std::vector<SpinePoint>& keys, int steps, float ribs = 0.0f,
-                              float ribFrom = 0.0f, float ribTo = 0.0f) {
+std::vector<SpinePoint> spine(const std::vector<SpinePoint>& keys, int steps, float ribs = 0.0f, float ribFrom = 0.0f,
+                              float ribTo = 0.0f) {
     std::vector<SpinePoint> out;
     for (size_t k = 0; k + 1 < keys.size(); ++k) {
         for (int s = 0; s < steps; ++s) {
@@ -61,7 +61,7 @@ Shape head() {
     // A long skull with a jaw hanging forward, a heavy brow and deep sockets.
     s.blob({0.0f, 0.09f, 0.05f}, {0.095f, 0.14f, 0.125f}, 24, 16, [](V3 d) {
         float k = 1.0f;
-        k += 0.35f * std::max(0.0f, -d.y) * std::max(0.0f, d.z);                         // jaw
+        k += 0.35f * std::max(0.0f, -d.y) * std::max(0.0f, d.z);                          // jaw
         k += 0.1f * std::exp(-std::pow((d.y - 0.3f) * 6.0f, 2.0f)) * std::max(0.0f, d.z); // brow
         for (float side : {-1.0f, 1.0f}) {
             const V3 socket = normalized(V3{side * 0.38f, 0.18f, 0.9f});
@@ -140,9 +140,8 @@ Shape shin() {
 Shape spiderBody() {
     Shape s;
     // Front body: low and flat, with two fangs hanging under its face.
-    s.blob({0.0f, 0.0f, 0.12f}, {0.19f, 0.11f, 0.22f}, 24, 14, [](V3 d) {
-        return 1.0f + 0.05f * std::max(0.0f, d.y) * std::sin(d.x * 9.0f);
-    });
+    s.blob({0.0f, 0.0f, 0.12f}, {0.19f, 0.11f, 0.22f}, 24, 14,
+           [](V3 d) { return 1.0f + 0.05f * std::max(0.0f, d.y) * std::sin(d.x * 9.0f); });
     for (float side : {-1.0f, 1.0f}) {
         s.tube(spine({{{side * 0.05f, -0.03f, 0.3f}, 0.028f, 1.0f},
                       {{side * 0.055f, -0.11f, 0.34f}, 0.018f, 1.0f},
@@ -152,7 +151,8 @@ Shape spiderBody() {
     }
     // The swollen abdomen behind, ridged and knobbed.
     s.blob({0.0f, 0.07f, -0.3f}, {0.26f, 0.2f, 0.33f}, 28, 18, [](V3 d) {
-        return 1.0f + 0.035f * std::sin(d.x * 14.0f) * std::sin(d.z * 14.0f) + 0.05f * std::pow(std::max(0.0f, d.y), 4.0f);
+        return 1.0f + 0.035f * std::sin(d.x * 14.0f) * std::sin(d.z * 14.0f) +
+               0.05f * std::pow(std::max(0.0f, d.y), 4.0f);
     });
     // The waist between them.
     s.tube(spine({{{0.0f, 0.02f, -0.05f}, 0.06f, 0.8f}, {{0.0f, 0.04f, -0.12f}, 0.07f, 0.8f}}, 3), 12);
@@ -204,12 +204,17 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / "meshes" / "monsters";
     std::filesystem::create_directories(dir);
     const std::map<std::string, Shape> meshes{
-        {"stalker_torso", torso()},         {"stalker_head", head()},
+        {"stalker_torso", torso()},
+        {"stalker_head", head()},
         {"stalker_eye", eye({0.022f, 0.014f, 0.011f})},
-        {"stalker_upper_arm", upperArm()},  {"stalker_forearm", forearm()},
-        {"stalker_thigh", thigh()},         {"stalker_shin", shin()},
-        {"spider_body", spiderBody()},      {"spider_eyes", spiderEyes()},
-        {"spider_femur", spiderFemur()},    {"spider_tibia", spiderTibia()},
+        {"stalker_upper_arm", upperArm()},
+        {"stalker_forearm", forearm()},
+        {"stalker_thigh", thigh()},
+        {"stalker_shin", shin()},
+        {"spider_body", spiderBody()},
+        {"spider_eyes", spiderEyes()},
+        {"spider_femur", spiderFemur()},
+        {"spider_tibia", spiderTibia()},
     };
     size_t triangles = 0;
     for (const auto& [name, shape] : meshes) {

@@ -174,7 +174,9 @@ void Picture::tint(Rgb t, float amount) {
 bool Picture::writeJpeg(const std::string& path) const {
     std::vector<unsigned char> bytes(static_cast<size_t>(width_ * height_ * 3));
     for (size_t i = 0; i < pixels_.size(); ++i) {
-        const auto to8 = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        const auto to8 = [](float v) {
+            return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
         bytes[i * 3 + 0] = to8(pixels_[i].r);
         bytes[i * 3 + 1] = to8(pixels_[i].g);
         bytes[i * 3 + 2] = to8(pixels_[i].b);
@@ -184,7 +186,9 @@ bool Picture::writeJpeg(const std::string& path) const {
 
 bool Picture::writeCutOutPng(const std::string& path) const {
     std::vector<unsigned char> bytes(static_cast<size_t>(width_ * height_ * 4));
-    const auto to8 = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto to8 = [](float v) {
+        return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     for (size_t i = 0; i < pixels_.size(); ++i) {
         Rgb c = pixels_[i];
         const float alpha = std::clamp(std::max({c.r, c.g, c.b}) * 3.0f, 0.0f, 1.0f);

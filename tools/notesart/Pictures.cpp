@@ -89,7 +89,8 @@ void blueprint(Picture& p) {
     // The cavity: a dark blot under the drawing, with no outline of its own.
     for (int y = 200; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const float dx = (static_cast<float>(x) - kW * 0.5f) / 170.0f, dy = (static_cast<float>(y) - 262.0f) / 60.0f;
+            const float dx = (static_cast<float>(x) - kW * 0.5f) / 170.0f,
+                        dy = (static_cast<float>(y) - 262.0f) / 60.0f;
             const float n = valueNoise(7u, static_cast<float>(x) / 18.0f, static_cast<float>(y) / 18.0f);
             const float d = dx * dx + dy * dy - n * 0.5f;
             if (d < 0.7f) p.blend(x, y, {0.0f, 0.0f, 0.01f}, std::min(1.0f, (0.7f - d) * 3.0f));
@@ -148,7 +149,8 @@ void cameraStill(Picture& p) {
     p.line(cx - 2, 158, cx - 5, 190, 3.0f, black);
     p.line(cx + 4, 158, cx + 6, 190, 3.0f, black);
     // Scan lines and the camera's clock.
-    for (int y = 0; y < kHeight; y += 3) p.fillRect(0, static_cast<float>(y), kW, static_cast<float>(y) + 1.0f, {0, 0, 0}, 0.25f);
+    for (int y = 0; y < kHeight; y += 3)
+        p.fillRect(0, static_cast<float>(y), kW, static_cast<float>(y) + 1.0f, {0, 0, 0}, 0.25f);
     p.tint({0.6f, 1.0f, 0.65f}, 0.8f);
     p.grain(23u, 0.18f);
     p.vignette(1.1f);
@@ -196,8 +198,9 @@ void trace(Picture& p) {
         float y = mid;
         if (x < 150) y = mid + (hash01(42u, x, 0) - 0.5f) * 90.0f * std::sin(fx * 0.08f);
         else if (x < 175) y = mid;
-        else y = mid - 70.0f * std::pow(std::max(0.0f, std::sin((fx - 175.0f) * 0.045f)), 12.0f) +
-                 (hash01(43u, x, 0) - 0.5f) * 3.0f;
+        else
+            y = mid - 70.0f * std::pow(std::max(0.0f, std::sin((fx - 175.0f) * 0.045f)), 12.0f) +
+                (hash01(43u, x, 0) - 0.5f) * 3.0f;
         p.line(px, py, fx, y, 1.5f, kInk, 0.9f);
         px = fx;
         py = y;
@@ -216,13 +219,16 @@ void gridMap(Picture& p) {
             if (hash01(52u, gx, gy) < 0.18f) continue;
             const float x = ox + static_cast<float>(gx) * cell, y = oy + static_cast<float>(gy) * cell;
             p.strokeRect(x + 6, y + 6, x + cell - 6, y + cell - 6, 2.0f, kInk, 0.85f);
-            if (gx + 1 < cols && hash01(53u, gx, gy) > 0.45f) p.line(x + cell - 6, y + cell * 0.5f, x + cell + 6, y + cell * 0.5f, 2.0f, kInk);
-            if (gy + 1 < rows && hash01(54u, gx, gy) > 0.45f) p.line(x + cell * 0.5f, y + cell - 6, x + cell * 0.5f, y + cell + 6, 2.0f, kInk);
+            if (gx + 1 < cols && hash01(53u, gx, gy) > 0.45f)
+                p.line(x + cell - 6, y + cell * 0.5f, x + cell + 6, y + cell * 0.5f, 2.0f, kInk);
+            if (gy + 1 < rows && hash01(54u, gx, gy) > 0.45f)
+                p.line(x + cell * 0.5f, y + cell - 6, x + cell * 0.5f, y + cell + 6, 2.0f, kInk);
         }
     }
     // The route walked, in red, straight through the walls of the printed plan.
     const float pts[] = {64, 48, 152, 70, 196, 136, 286, 158, 330, 92, 418, 200};
-    for (int i = 0; i < 5; ++i) p.dashedLine(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], 2.6f, 6.0f, kRed, 0.9f);
+    for (int i = 0; i < 5; ++i)
+        p.dashedLine(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], 2.6f, 6.0f, kRed, 0.9f);
     p.line(410, 192, 426, 208, 3.0f, kRed);
     p.line(426, 192, 410, 208, 3.0f, kRed);
     p.disc(64, 48, 4.0f, kRed);
@@ -273,10 +279,11 @@ void tallyWall(Picture& p) {
             const float fade = 0.45f + 0.5f * hash01(73u, group, row);
             for (int i = 0; i < 4; ++i) {
                 const float x = gx + static_cast<float>(i) * 10.0f;
-                sketch(p, x, gy, x + 2.0f, gy + 44.0f, static_cast<uint32_t>(400 + mark++), {0.75f, 0.74f, 0.7f}, 2.2f * fade);
+                sketch(p, x, gy, x + 2.0f, gy + 44.0f, static_cast<uint32_t>(400 + mark++), {0.75f, 0.74f, 0.7f},
+                       2.2f * fade);
             }
-            sketch(p, gx - 6.0f, gy + 34.0f, gx + 38.0f, gy + 8.0f, static_cast<uint32_t>(400 + mark++), {0.75f, 0.74f, 0.7f},
-                   2.2f * fade);
+            sketch(p, gx - 6.0f, gy + 34.0f, gx + 38.0f, gy + 8.0f, static_cast<uint32_t>(400 + mark++),
+                   {0.75f, 0.74f, 0.7f}, 2.2f * fade);
         }
     }
     p.glow(380, 20, 260, {0.3f, 0.25f, 0.18f}, 0.5f);
@@ -291,8 +298,10 @@ void eye(Picture& p) {
     for (int i = 0; i < 60; ++i) {
         const float t0 = static_cast<float>(i) / 60.0f * 3.14159f, t1 = static_cast<float>(i + 1) / 60.0f * 3.14159f;
         const float x0 = cx - 150.0f * std::cos(t0), x1 = cx - 150.0f * std::cos(t1);
-        sketch(p, x0, cy - 70.0f * std::sin(t0), x1, cy - 70.0f * std::sin(t1), static_cast<uint32_t>(500 + i), kInk, 2.4f);
-        sketch(p, x0, cy + 60.0f * std::sin(t0), x1, cy + 60.0f * std::sin(t1), static_cast<uint32_t>(600 + i), kInk, 2.4f);
+        sketch(p, x0, cy - 70.0f * std::sin(t0), x1, cy - 70.0f * std::sin(t1), static_cast<uint32_t>(500 + i), kInk,
+               2.4f);
+        sketch(p, x0, cy + 60.0f * std::sin(t0), x1, cy + 60.0f * std::sin(t1), static_cast<uint32_t>(600 + i), kInk,
+               2.4f);
     }
     p.disc(cx, cy, 52, {0.12f, 0.11f, 0.1f});
     p.ring(cx, cy, 52, 3.0f, kInk);
@@ -344,7 +353,8 @@ void tank(Picture& p) {
             const float lean = (static_cast<float>(x) - x0) / (x1 - x0);
             const float n = valueNoise(93u, static_cast<float>(x) / 11.0f, static_cast<float>(y) / 11.0f);
             const float level = bottom - 40.0f - lean * lean * 110.0f - n * 20.0f;
-            if (static_cast<float>(y) > level) p.blend(x, y, {0.0f, 0.0f, 0.0f}, std::min(1.0f, (static_cast<float>(y) - level) / 10.0f));
+            if (static_cast<float>(y) > level)
+                p.blend(x, y, {0.0f, 0.0f, 0.0f}, std::min(1.0f, (static_cast<float>(y) - level) / 10.0f));
         }
     p.ellipse((x0 + x1) * 0.5f, top, (x1 - x0) * 0.5f, 9, {0.35f, 0.38f, 0.37f});
     p.ellipse((x0 + x1) * 0.5f, top, (x1 - x0) * 0.5f - 5.0f, 6, {0.12f, 0.14f, 0.14f});
@@ -368,12 +378,13 @@ void lightMeter(Picture& p) {
         const float a = 3.14159f * (0.9f - 0.8f * static_cast<float>(i) / 20.0f);
         const float r0 = i % 5 == 0 ? 70.0f : 78.0f;
         const Rgb c = i >= 15 ? Rgb{0.7f, 0.12f, 0.08f} : Rgb{0.1f, 0.1f, 0.1f};
-        p.line(cx + std::cos(a) * r0, cy - 40 - std::sin(a) * r0, cx + std::cos(a) * 88.0f, cy - 40 - std::sin(a) * 88.0f,
-               i % 5 == 0 ? 3.0f : 1.5f, c);
+        p.line(cx + std::cos(a) * r0, cy - 40 - std::sin(a) * r0, cx + std::cos(a) * 88.0f,
+               cy - 40 - std::sin(a) * 88.0f, i % 5 == 0 ? 3.0f : 1.5f, c);
     }
     for (int i = 0; i < 4; ++i) {
         const float a = 3.14159f * (0.9f - 0.8f * static_cast<float>(i) / 4.0f);
-        p.digits(std::to_string(i * 25), cx + std::cos(a) * 56.0f - 8.0f, cy - 46 - std::sin(a) * 56.0f, 10, 1.4f, kInk);
+        p.digits(std::to_string(i * 25), cx + std::cos(a) * 56.0f - 8.0f, cy - 46 - std::sin(a) * 56.0f, 10, 1.4f,
+                 kInk);
     }
     // The needle, low in the scale: keep it there.
     const float needle = 3.14159f * (0.9f - 0.8f * 0.18f);
@@ -414,12 +425,18 @@ const std::vector<NotePicture>& allIcons() {
 const std::vector<NotePicture>& allPictures() {
     const Rgb dark{0.0f, 0.0f, 0.0f};
     static const std::vector<NotePicture> pictures = {
-        {"00_cross_section", kBlueprint, blueprint}, {"01_staff_badge", dark, badge},
-        {"02_corridor", dark, corridorPhoto},        {"03_camera_still", dark, cameraStill},
-        {"04_spider", kPaper, spiderSketch},         {"05_probe_trace", kPaper, trace},
-        {"06_shift_map", kPaper, gridMap},           {"07_fuse_box", kPaper, fuseBox},
-        {"08_tally_marks", dark, tallyWall},         {"09_eye", kPaper, eye},
-        {"10_shaft", dark, shaft},                   {"11_sample_tank", dark, tank},
+        {"00_cross_section", kBlueprint, blueprint},
+        {"01_staff_badge", dark, badge},
+        {"02_corridor", dark, corridorPhoto},
+        {"03_camera_still", dark, cameraStill},
+        {"04_spider", kPaper, spiderSketch},
+        {"05_probe_trace", kPaper, trace},
+        {"06_shift_map", kPaper, gridMap},
+        {"07_fuse_box", kPaper, fuseBox},
+        {"08_tally_marks", dark, tallyWall},
+        {"09_eye", kPaper, eye},
+        {"10_shaft", dark, shaft},
+        {"11_sample_tank", dark, tank},
         {"12_light_meter", dark, lightMeter},
     };
     return pictures;

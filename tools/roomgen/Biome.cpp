@@ -8,20 +8,28 @@ namespace {
 Json color(float r, float g, float b, float a = 1.0f) { return Json::array({r, g, b, a}); }
 
 Json surface(const std::string& name, const std::string& texture, Json tint, float tiles = 1.0f) {
-    Json m{{"name", name}, {"shader", "Lit"}, {"color", std::move(tint)}, {"mainTexture", "textures/" + texture + ".png"},
+    Json m{{"name", name},
+           {"shader", "Lit"},
+           {"color", std::move(tint)},
+           {"mainTexture", "textures/" + texture + ".png"},
            {"mainTextureRepeat", true}};
     if (tiles != 1.0f) m["mainTextureScale"] = Json::array({tiles, tiles});
     return m;
 }
 
 Json glowing(const std::string& name, Json base, Json glow, const std::string& texture = "") {
-    Json m{{"name", name}, {"shader", "Lit"}, {"color", std::move(base)}, {"keywords", Json::array({"_EMISSION"})},
+    Json m{{"name", name},
+           {"shader", "Lit"},
+           {"color", std::move(base)},
+           {"keywords", Json::array({"_EMISSION"})},
            {"colors", Json{{"_EmissionColor", std::move(glow)}}}};
     if (!texture.empty()) m["mainTexture"] = "textures/" + texture + ".png";
     return m;
 }
 
-Json plain(const std::string& name, Json tint) { return Json{{"name", name}, {"shader", "Lit"}, {"color", std::move(tint)}}; }
+Json plain(const std::string& name, Json tint) {
+    return Json{{"name", name}, {"shader", "Lit"}, {"color", std::move(tint)}};
+}
 
 std::vector<Biome> makeBiomes() {
     const std::string c = "materials/common/";
@@ -31,11 +39,16 @@ std::vector<Biome> makeBiomes() {
     offices.id = 0;
     offices.folder = "offices";
     offices.prefix = "office";
-    offices.mat = {{"floor", "materials/offices/floor.json"},   {"wall", "materials/offices/wall.json"},
-                   {"ceiling", "materials/offices/ceiling.json"}, {"trim", c + "wood.json"},
-                   {"body", c + "wood.json"},                    {"top", c + "wood.json"},
-                   {"accent", c + "paint_green.json"},           {"metal", c + "metal.json"},
-                   {"glass", c + "glass.json"},                  {"screen", c + "screen.json"}};
+    offices.mat = {{"floor", "materials/offices/floor.json"},
+                   {"wall", "materials/offices/wall.json"},
+                   {"ceiling", "materials/offices/ceiling.json"},
+                   {"trim", c + "wood.json"},
+                   {"body", c + "wood.json"},
+                   {"top", c + "wood.json"},
+                   {"accent", c + "paint_green.json"},
+                   {"metal", c + "metal.json"},
+                   {"glass", c + "glass.json"},
+                   {"screen", c + "screen.json"}};
     offices.lamp = LampStyle::Panel;
     offices.lampColor = {1.0f, 0.93f, 0.78f};
     offices.lampIntensity = 6.0f;
@@ -43,8 +56,9 @@ std::vector<Biome> makeBiomes() {
     offices.wallPieces = {Piece::Desk, Piece::Bookshelf, Piece::Lockers, Piece::Desk, Piece::FilingCabinet};
     offices.cornerPieces = {Piece::FilingCabinet, Piece::WaterCooler, Piece::Crates};
     offices.islands = {Piece::Desk};
-    offices.items = {"prefabs/items/binder.json", "prefabs/items/mug.json", "prefabs/items/cardboard_box.json",
-                     "prefabs/items/can.json", "prefabs/items/document_memo.json", "prefabs/items/document_report.json",
+    offices.items = {"prefabs/items/binder.json",        "prefabs/items/mug.json",
+                     "prefabs/items/cardboard_box.json", "prefabs/items/can.json",
+                     "prefabs/items/document_memo.json", "prefabs/items/document_report.json",
                      "prefabs/items/minimap.json"};
     list.push_back(offices);
 
@@ -52,11 +66,16 @@ std::vector<Biome> makeBiomes() {
     labs.id = 1;
     labs.folder = "laboratories";
     labs.prefix = "lab";
-    labs.mat = {{"floor", "materials/laboratories/floor.json"},   {"wall", "materials/laboratories/wall.json"},
-                {"ceiling", "materials/laboratories/ceiling.json"}, {"trim", c + "metal.json"},
-                {"body", c + "paint_white.json"},                  {"top", c + "rubber.json"},
-                {"accent", c + "hazard.json"},                     {"metal", c + "metal.json"},
-                {"glass", c + "glass.json"},                       {"screen", c + "screen.json"}};
+    labs.mat = {{"floor", "materials/laboratories/floor.json"},
+                {"wall", "materials/laboratories/wall.json"},
+                {"ceiling", "materials/laboratories/ceiling.json"},
+                {"trim", c + "metal.json"},
+                {"body", c + "paint_white.json"},
+                {"top", c + "rubber.json"},
+                {"accent", c + "hazard.json"},
+                {"metal", c + "metal.json"},
+                {"glass", c + "glass.json"},
+                {"screen", c + "screen.json"}};
     labs.lamp = LampStyle::Strip;
     labs.lampColor = {0.86f, 0.95f, 1.0f};
     labs.lampIntensity = 7.0f;
@@ -64,20 +83,26 @@ std::vector<Biome> makeBiomes() {
     labs.wallPieces = {Piece::LabBench, Piece::FumeHood, Piece::Shelf, Piece::LabBench, Piece::UprightFreezer};
     labs.cornerPieces = {Piece::FilingCabinet, Piece::Barrels, Piece::UprightFreezer};
     labs.islands = {Piece::LabBench};
-    labs.items = {"prefabs/items/flask.json", "prefabs/items/jar.json", "prefabs/items/bottle.json",
-                  "prefabs/items/binder.json", "prefabs/items/document_report.json", "prefabs/items/document_file.json",
-                  "prefabs/items/detector.json", "prefabs/items/light_meter.json"};
+    labs.items = {"prefabs/items/flask.json",           "prefabs/items/jar.json",
+                  "prefabs/items/bottle.json",          "prefabs/items/binder.json",
+                  "prefabs/items/document_report.json", "prefabs/items/document_file.json",
+                  "prefabs/items/detector.json",        "prefabs/items/light_meter.json"};
     list.push_back(labs);
 
     Biome storage;
     storage.id = 2;
     storage.folder = "storage";
     storage.prefix = "storage";
-    storage.mat = {{"floor", "materials/storage/floor.json"},   {"wall", "materials/storage/wall.json"},
-                   {"ceiling", "materials/storage/ceiling.json"}, {"trim", c + "hazard.json"},
-                   {"body", c + "metal.json"},                   {"top", c + "metal.json"},
-                   {"accent", c + "hazard.json"},                {"metal", c + "metal.json"},
-                   {"glass", c + "glass.json"},                  {"screen", c + "screen.json"}};
+    storage.mat = {{"floor", "materials/storage/floor.json"},
+                   {"wall", "materials/storage/wall.json"},
+                   {"ceiling", "materials/storage/ceiling.json"},
+                   {"trim", c + "hazard.json"},
+                   {"body", c + "metal.json"},
+                   {"top", c + "metal.json"},
+                   {"accent", c + "hazard.json"},
+                   {"metal", c + "metal.json"},
+                   {"glass", c + "glass.json"},
+                   {"screen", c + "screen.json"}};
     storage.lamp = LampStyle::Dome;
     storage.lampColor = {1.0f, 0.78f, 0.5f};
     storage.lampIntensity = 7.5f;
@@ -86,19 +111,25 @@ std::vector<Biome> makeBiomes() {
     storage.wallPieces = {Piece::Shelf, Piece::Shelf, Piece::Pallet, Piece::Crates, Piece::Shelf};
     storage.cornerPieces = {Piece::Crates, Piece::Barrels, Piece::Pallet};
     storage.islands = {Piece::Shelf, Piece::Crates};
-    storage.items = {"prefabs/items/cardboard_box.json", "prefabs/items/toolbox.json", "prefabs/items/can.json",
-                     "prefabs/items/bottle.json", "prefabs/items/cardboard_box.json", "prefabs/items/document_memo.json"};
+    storage.items = {"prefabs/items/cardboard_box.json", "prefabs/items/toolbox.json",
+                     "prefabs/items/can.json",           "prefabs/items/bottle.json",
+                     "prefabs/items/cardboard_box.json", "prefabs/items/document_memo.json"};
     list.push_back(storage);
 
     Biome maintenance;
     maintenance.id = 3;
     maintenance.folder = "maintenance";
     maintenance.prefix = "maint";
-    maintenance.mat = {{"floor", "materials/maintenance/floor.json"},   {"wall", "materials/maintenance/wall.json"},
-                       {"ceiling", "materials/maintenance/ceiling.json"}, {"trim", c + "hazard.json"},
-                       {"body", c + "metal_dark.json"},                  {"top", c + "metal.json"},
-                       {"accent", c + "rust.json"},                      {"metal", c + "rust.json"},
-                       {"glass", c + "glass.json"},                      {"screen", c + "screen.json"}};
+    maintenance.mat = {{"floor", "materials/maintenance/floor.json"},
+                       {"wall", "materials/maintenance/wall.json"},
+                       {"ceiling", "materials/maintenance/ceiling.json"},
+                       {"trim", c + "hazard.json"},
+                       {"body", c + "metal_dark.json"},
+                       {"top", c + "metal.json"},
+                       {"accent", c + "rust.json"},
+                       {"metal", c + "rust.json"},
+                       {"glass", c + "glass.json"},
+                       {"screen", c + "screen.json"}};
     maintenance.lamp = LampStyle::Cage;
     maintenance.lampColor = {1.0f, 0.55f, 0.32f};
     maintenance.lampIntensity = 5.0f;
@@ -108,20 +139,25 @@ std::vector<Biome> makeBiomes() {
     maintenance.cornerPieces = {Piece::Barrels, Piece::PipeStack, Piece::Crates};
     maintenance.islands = {Piece::Machinery};
     maintenance.ceilingPipes = true;
-    maintenance.items = {"prefabs/items/toolbox.json", "prefabs/items/canister.json", "prefabs/items/can.json",
-                         "prefabs/items/wrench.json", "prefabs/items/document_memo.json",
-                         "prefabs/items/door_activator.json"};
+    maintenance.items = {"prefabs/items/toolbox.json",       "prefabs/items/canister.json",
+                         "prefabs/items/can.json",           "prefabs/items/wrench.json",
+                         "prefabs/items/document_memo.json", "prefabs/items/door_activator.json"};
     list.push_back(maintenance);
 
     Biome cold;
     cold.id = 4;
     cold.folder = "cold";
     cold.prefix = "cold";
-    cold.mat = {{"floor", "materials/cold/floor.json"},   {"wall", "materials/cold/wall.json"},
-                {"ceiling", "materials/cold/ceiling.json"}, {"trim", c + "metal.json"},
-                {"body", c + "paint_white.json"},          {"top", c + "metal.json"},
-                {"accent", c + "meat.json"},               {"metal", c + "metal.json"},
-                {"glass", c + "ice.json"},                 {"screen", c + "display_blue.json"}};
+    cold.mat = {{"floor", "materials/cold/floor.json"},
+                {"wall", "materials/cold/wall.json"},
+                {"ceiling", "materials/cold/ceiling.json"},
+                {"trim", c + "metal.json"},
+                {"body", c + "paint_white.json"},
+                {"top", c + "metal.json"},
+                {"accent", c + "meat.json"},
+                {"metal", c + "metal.json"},
+                {"glass", c + "ice.json"},
+                {"screen", c + "display_blue.json"}};
     cold.lamp = LampStyle::Strip;
     cold.lampColor = {0.66f, 0.82f, 1.0f};
     cold.lampIntensity = 6.0f;
@@ -129,8 +165,9 @@ std::vector<Biome> makeBiomes() {
     cold.wallPieces = {Piece::ChestFreezer, Piece::UprightFreezer, Piece::MeatRack, Piece::Shelf, Piece::ChestFreezer};
     cold.cornerPieces = {Piece::UprightFreezer, Piece::Crates, Piece::Barrels};
     cold.islands = {Piece::ChestFreezer};
-    cold.items = {"prefabs/items/frozen_pack.json", "prefabs/items/jar.json", "prefabs/items/canister.json",
-                  "prefabs/items/bottle.json", "prefabs/items/frozen_pack.json", "prefabs/items/document_file.json"};
+    cold.items = {"prefabs/items/frozen_pack.json", "prefabs/items/jar.json",
+                  "prefabs/items/canister.json",    "prefabs/items/bottle.json",
+                  "prefabs/items/frozen_pack.json", "prefabs/items/document_file.json"};
     list.push_back(cold);
     return list;
 }
@@ -185,7 +222,8 @@ std::vector<MaterialFile> materialFiles() {
         {"materials/common/ice.json", plain("ice", color(0.78f, 0.88f, 0.95f))},
         {"materials/common/black.json", plain("shaft darkness", color(0.02f, 0.02f, 0.02f))},
         {"materials/common/screen.json", glowing("screen", color(1, 1, 1), color(0.25f, 0.8f, 0.4f), "screen")},
-        {"materials/common/display_blue.json", glowing("blue display", color(0.1f, 0.2f, 0.3f), color(0.2f, 0.5f, 1.0f))},
+        {"materials/common/display_blue.json",
+         glowing("blue display", color(0.1f, 0.2f, 0.3f), color(0.2f, 0.5f, 1.0f))},
         {"materials/common/led_red.json", glowing("red lamp", color(0.3f, 0.05f, 0.05f), color(1.0f, 0.1f, 0.05f))},
         {"materials/common/led_green.json", glowing("green lamp", color(0.05f, 0.3f, 0.05f), color(0.1f, 1.0f, 0.2f))},
         {"materials/common/led_amber.json", glowing("amber lamp", color(0.3f, 0.2f, 0.05f), color(1.0f, 0.6f, 0.1f))},
@@ -206,15 +244,13 @@ std::vector<MaterialFile> materialFiles() {
     const struct {
         const char* folder;
         V3 glow;
-    } bulbs[] = {{"offices", {1.0f, 0.93f, 0.78f}},
-                 {"laboratories", {0.86f, 0.95f, 1.0f}},
-                 {"storage", {1.0f, 0.78f, 0.5f}},
-                 {"maintenance", {1.0f, 0.55f, 0.32f}},
-                 {"cold", {0.66f, 0.82f, 1.0f}},
-                 {"warning", {1.0f, 0.35f, 0.1f}}};
+    } bulbs[] = {{"offices", {1.0f, 0.93f, 0.78f}}, {"laboratories", {0.86f, 0.95f, 1.0f}},
+                 {"storage", {1.0f, 0.78f, 0.5f}},  {"maintenance", {1.0f, 0.55f, 0.32f}},
+                 {"cold", {0.66f, 0.82f, 1.0f}},    {"warning", {1.0f, 0.35f, 0.1f}}};
     for (const auto& b : bulbs) {
-        out.push_back({std::string("materials/") + b.folder + "/bulb.json",
-                       glowing("white light", color(1, 1, 1), color(b.glow.x * 1.6f, b.glow.y * 1.6f, b.glow.z * 1.6f))});
+        out.push_back(
+            {std::string("materials/") + b.folder + "/bulb.json",
+             glowing("white light", color(1, 1, 1), color(b.glow.x * 1.6f, b.glow.y * 1.6f, b.glow.z * 1.6f))});
     }
     return out;
 }

@@ -38,9 +38,9 @@ enum class Piece {
 
 // One of the five areas of the facility: its surfaces, its light and what stands in it.
 struct Biome {
-    int id = 0;             // the rooms' biomID, 0-based
-    std::string folder;     // prefabs/rooms/<folder>/
-    std::string prefix;     // template names start with it
+    int id = 0;         // the rooms' biomID, 0-based
+    std::string folder; // prefabs/rooms/<folder>/
+    std::string prefix; // template names start with it
     // Material paths by role: floor, wall, ceiling, trim, body (furniture), top
     // (work surfaces), accent, metal, glass, screen.
     std::map<std::string, std::string> mat;
@@ -48,7 +48,7 @@ struct Biome {
     V3 lampColor{1.0f, 1.0f, 1.0f};
     float lampIntensity = 6.0f;
     float lampRange = 6.5f;
-    float flicker = 0.0f; // how unsteady a room's flickering lamp is
+    float flicker = 0.0f;            // how unsteady a room's flickering lamp is
     std::vector<Piece> wallPieces;   // against a wall, long
     std::vector<Piece> cornerPieces; // in a corner, small
     std::vector<Piece> islands;      // in the middle of a room

@@ -55,22 +55,54 @@ void Furnisher::place(Piece piece, const Side& side, float lat0, float lat1, flo
     const Slot s{side, lat0, lat1, back};
     if (s.length() < 0.6f) return;
     switch (piece) {
-    case Piece::Shelf: shelf(s, false); break;
-    case Piece::Bookshelf: shelf(s, true); break;
-    case Piece::Desk: desk(s); break;
-    case Piece::FilingCabinet: filingCabinet(s); break;
-    case Piece::LabBench: labBench(s); break;
-    case Piece::FumeHood: fumeHood(s); break;
-    case Piece::ChestFreezer: chestFreezer(s); break;
-    case Piece::UprightFreezer: uprightFreezer(s); break;
-    case Piece::MeatRack: meatRack(s); break;
-    case Piece::Crates: crates(s); break;
-    case Piece::Barrels: barrels(s); break;
-    case Piece::Machinery: machinery(s); break;
-    case Piece::Lockers: lockers(s); break;
-    case Piece::Pallet: pallet(s); break;
-    case Piece::WaterCooler: waterCooler(s); break;
-    case Piece::PipeStack: pipeStack(s); break;
+    case Piece::Shelf:
+        shelf(s, false);
+        break;
+    case Piece::Bookshelf:
+        shelf(s, true);
+        break;
+    case Piece::Desk:
+        desk(s);
+        break;
+    case Piece::FilingCabinet:
+        filingCabinet(s);
+        break;
+    case Piece::LabBench:
+        labBench(s);
+        break;
+    case Piece::FumeHood:
+        fumeHood(s);
+        break;
+    case Piece::ChestFreezer:
+        chestFreezer(s);
+        break;
+    case Piece::UprightFreezer:
+        uprightFreezer(s);
+        break;
+    case Piece::MeatRack:
+        meatRack(s);
+        break;
+    case Piece::Crates:
+        crates(s);
+        break;
+    case Piece::Barrels:
+        barrels(s);
+        break;
+    case Piece::Machinery:
+        machinery(s);
+        break;
+    case Piece::Lockers:
+        lockers(s);
+        break;
+    case Piece::Pallet:
+        pallet(s);
+        break;
+    case Piece::WaterCooler:
+        waterCooler(s);
+        break;
+    case Piece::PipeStack:
+        pipeStack(s);
+        break;
     }
 }
 
@@ -136,21 +168,26 @@ void Furnisher::desk(const Slot& s) {
         }
     // Monitor at the back, facing the chair.
     const float ml = s.mid() + rng_.range(-0.2f, 0.2f);
-    shell_.sideBox(s.side, ml - 0.25f, ml + 0.25f, d1 - 0.2f, d1 - 0.15f, 0.8f, 1.15f, kCommon + "metal_dark.json", false);
+    shell_.sideBox(s.side, ml - 0.25f, ml + 0.25f, d1 - 0.2f, d1 - 0.15f, 0.8f, 1.15f, kCommon + "metal_dark.json",
+                   false);
     shell_.sideBox(s.side, ml - 0.22f, ml + 0.22f, d1 - 0.21f, d1 - 0.2f, 0.83f, 1.12f, m("screen"), false);
-    shell_.sideBox(s.side, ml - 0.05f, ml + 0.05f, d1 - 0.2f, d1 - 0.1f, 0.76f, 0.8f, kCommon + "metal_dark.json", false);
+    shell_.sideBox(s.side, ml - 0.05f, ml + 0.05f, d1 - 0.2f, d1 - 0.1f, 0.76f, 0.8f, kCommon + "metal_dark.json",
+                   false);
     shell_.sideBox(s.side, ml - 0.22f, ml + 0.22f, d0 + 0.15f, d0 + 0.3f, 0.76f, 0.78f, kCommon + "metal_dark.json",
                    false);
     // Papers left lying about.
     for (int i = 0; i < 2; ++i) {
-        const V3 c = s.side.at(l0 + 0.25f + 0.3f * static_cast<float>(i), d0 + 0.35f, 0.765f + 0.002f * static_cast<float>(i));
+        const V3 c =
+            s.side.at(l0 + 0.25f + 0.3f * static_cast<float>(i), d0 + 0.35f, 0.765f + 0.002f * static_cast<float>(i));
         shell_.turnedBox(c, {0.21f, 0.003f, 0.297f}, {0.0f, rng_.range(0.0f, 360.0f), 0.0f}, kCommon + "paper.json");
     }
     // The chair, pushed back a little.
     const float cl = s.mid() + rng_.range(-0.3f, 0.3f);
     const float cd = d0 - 0.35f;
-    shell_.sideBox(s.side, cl - 0.23f, cl + 0.23f, cd - 0.23f, cd + 0.23f, 0.42f, 0.47f, kCommon + "metal_dark.json", false);
-    shell_.sideBox(s.side, cl - 0.23f, cl + 0.23f, cd - 0.25f, cd - 0.21f, 0.47f, 0.95f, kCommon + "metal_dark.json", false);
+    shell_.sideBox(s.side, cl - 0.23f, cl + 0.23f, cd - 0.23f, cd + 0.23f, 0.42f, 0.47f, kCommon + "metal_dark.json",
+                   false);
+    shell_.sideBox(s.side, cl - 0.23f, cl + 0.23f, cd - 0.25f, cd - 0.21f, 0.47f, 0.95f, kCommon + "metal_dark.json",
+                   false);
     shell_.box(s.side.at(cl, cd, 0.21f), {0.06f, 0.42f, 0.06f}, m("metal"), false);
     V3 chairCenter;
     V3 chairSize;
@@ -173,7 +210,8 @@ void Furnisher::filingCabinet(const Slot& s) {
         for (int k = 0; k < 4; ++k) {
             const float y = 0.1f + 0.31f * static_cast<float>(k);
             shell_.sideBox(s.side, lat + 0.04f, lat + width - 0.04f, d0 - 0.015f, d0, y, y + 0.27f, m("accent"), false);
-            shell_.sideBox(s.side, lat + 0.18f, lat + 0.32f, d0 - 0.035f, d0 - 0.015f, y + 0.2f, y + 0.23f, m("metal"), false);
+            shell_.sideBox(s.side, lat + 0.18f, lat + 0.32f, d0 - 0.035f, d0 - 0.015f, y + 0.2f, y + 0.23f, m("metal"),
+                           false);
         }
         point(st, s.side.at(lat + width * 0.5f, (d0 + d1) * 0.5f, 1.32f), i == 0 ? kLooseItemId : fuseOr(1));
     }
@@ -208,7 +246,8 @@ void Furnisher::labBench(const Slot& s) {
     }
     if (rng_.chance(0.5f)) {
         const float ml = s.mid();
-        shell_.sideBox(s.side, ml - 0.3f, ml + 0.3f, d1 - 0.35f, d1 - 0.05f, 0.92f, 1.2f, kCommon + "metal_dark.json", false);
+        shell_.sideBox(s.side, ml - 0.3f, ml + 0.3f, d1 - 0.35f, d1 - 0.05f, 0.92f, 1.2f, kCommon + "metal_dark.json",
+                       false);
         shell_.sideBox(s.side, ml - 0.2f, ml + 0.1f, d1 - 0.36f, d1 - 0.35f, 0.98f, 1.14f, m("screen"), false);
     }
     Storage st = storage("Bench", s, (d0 + d1) * 0.5f, true);
@@ -242,8 +281,10 @@ void Furnisher::chestFreezer(const Slot& s) {
     const float d1 = s.back;
     const float d0 = s.back - 0.8f;
     shell_.sideBox(s.side, l0, l1, d0, d1, 0.08f, 0.85f, m("body"));
-    shell_.sideBox(s.side, l0 + 0.03f, l1 - 0.03f, d0 + 0.03f, d1 - 0.03f, 0.0f, 0.08f, kCommon + "metal_dark.json", false);
-    shell_.sideBox(s.side, l0 - 0.005f, l1 + 0.005f, d0 - 0.005f, d1 + 0.005f, 0.74f, 0.75f, kCommon + "metal_dark.json", false);
+    shell_.sideBox(s.side, l0 + 0.03f, l1 - 0.03f, d0 + 0.03f, d1 - 0.03f, 0.0f, 0.08f, kCommon + "metal_dark.json",
+                   false);
+    shell_.sideBox(s.side, l0 - 0.005f, l1 + 0.005f, d0 - 0.005f, d1 + 0.005f, 0.74f, 0.75f,
+                   kCommon + "metal_dark.json", false);
     shell_.sideBox(s.side, s.mid() - 0.3f, s.mid() + 0.3f, d0 - 0.04f, d0, 0.66f, 0.7f, m("metal"), false);
     shell_.sideBox(s.side, l0 + 0.1f, l0 + 0.3f, d0 - 0.01f, d0, 0.45f, 0.55f, m("screen"), false);
     // Frost on the lid.
@@ -300,7 +341,8 @@ void Furnisher::crates(const Slot& s) {
         if (rng_.chance(0.4f)) {
             const float b = a * rng_.range(0.6f, 0.8f);
             const float off = rng_.range(0.0f, a - b);
-            shell_.sideBox(s.side, l0 + off, l0 + off + b, d1 - b - 0.05f, d1 - 0.05f, a, a + b, kCommon + "crate.json");
+            shell_.sideBox(s.side, l0 + off, l0 + off + b, d1 - b - 0.05f, d1 - 0.05f, a, a + b,
+                           kCommon + "crate.json");
             top = a + b;
             point(st, s.side.at(l0 + off + b * 0.5f, d1 - b * 0.5f - 0.05f, top), kLooseItemId);
         } else {
@@ -411,7 +453,8 @@ void Furnisher::pipeStack(const Slot& s) {
         const float r = rng_.range(0.08f, 0.15f);
         const V3 c = s.side.at(lat, s.back - 0.25f, kHeight * 0.5f);
         shell_.cylinder(c, r, kHeight, i % 2 == 0 ? m("metal") : kCommon + "paint_red.json", {}, true);
-        for (float y : {0.4f, 2.0f}) shell_.cylinder(c + V3{0.0f, y - kHeight * 0.5f, 0.0f}, r + 0.03f, 0.08f, m("metal"));
+        for (float y : {0.4f, 2.0f})
+            shell_.cylinder(c + V3{0.0f, y - kHeight * 0.5f, 0.0f}, r + 0.03f, 0.08f, m("metal"));
         if (i == 0) {
             // A valve wheel facing the room.
             const V3 wheel = s.side.at(lat, s.back - 0.25f - r - 0.06f, 1.3f);
@@ -471,12 +514,13 @@ void Furnisher::hingedDoors(const Storage& st, const Slot& s, float lat0, float 
         const V3 atB = local(st, s.side.at(b, d0 - 0.025f, 0.02f));
         const V3 hinge = atB.x > atA.x ? atB : atA;
         Node& door = st.node->child(name, hinge, {-90.0f, 180.0f, 0.0f});
-        door.add("AudioSource", Json{{"playOnAwake", false}, {"spatialBlend", 1.0f}, {"minDistance", 1.0f},
-                                     {"maxDistance", 25.0f}});
+        door.add("AudioSource",
+                 Json{{"playOnAwake", false}, {"spatialBlend", 1.0f}, {"minDistance", 1.0f}, {"maxDistance", 25.0f}});
         door.add("StandartDoorScr",
                  Json{{"openStartSounds",
                        Json::array({"sounds/door_creak_1.ogg", "sounds/door_creak_2.ogg", "sounds/door_creak_3.ogg"})},
-                      {"openBangSounds", Json::array({"sounds/door_bang_1.ogg", "sounds/door_bang_2.ogg", "sounds/door_bang_3.ogg"})},
+                      {"openBangSounds",
+                       Json::array({"sounds/door_bang_1.ogg", "sounds/door_bang_2.ogg", "sounds/door_bang_3.ogg"})},
                       {"doorTransform", refTo(path + "/Leaf")},
                       {"MaxAngle", 100.0f},
                       {"doorOpenSpeed", 900.0f}});

@@ -11,8 +11,8 @@ namespace roomgen {
 
 // One storage of a room as the checks see it.
 struct StorageRecord {
-    std::string path;      // from the room's root
-    std::vector<int> ids;  // one per spawn point
+    std::string path;     // from the room's root
+    std::vector<int> ids; // one per spawn point
     size_t points = 0;
     size_t items = 0;
 };

@@ -36,8 +36,10 @@ Json Node::toJson() const {
     if (!layer.empty()) out["layer"] = layer;
     if (!active) out["active"] = false;
     Json transform = Json::object();
-    if (position.x != 0.0f || position.y != 0.0f || position.z != 0.0f) transform["position"] = roomgen::toJson(position);
-    if (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f) transform["rotation"] = roomgen::toJson(rotation);
+    if (position.x != 0.0f || position.y != 0.0f || position.z != 0.0f)
+        transform["position"] = roomgen::toJson(position);
+    if (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f)
+        transform["rotation"] = roomgen::toJson(rotation);
     if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) transform["scale"] = roomgen::toJson(scale);
     if (!transform.empty()) out["transform"] = transform;
     if (!components.empty()) out["components"] = components;

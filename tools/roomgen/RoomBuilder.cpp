@@ -11,9 +11,12 @@ const char* const kSideNames[4] = {"zero", "one", "two", "three"};
 
 std::string kindWord(RoomKind kind) {
     switch (kind) {
-    case RoomKind::Gate: return "gate_";
-    case RoomKind::Elevator: return "lift_";
-    default: return "";
+    case RoomKind::Gate:
+        return "gate_";
+    case RoomKind::Elevator:
+        return "lift_";
+    default:
+        return "";
     }
 }
 
@@ -37,8 +40,8 @@ RoomBuilder::RoomBuilder(const Biome& biome, RoomKind kind, int type, int varian
     model_.type = type;
     model_.biome = biome.id;
     model_.exits = exitsOfType(type);
-    model_.name = biome.prefix + "_" + kindWord(kind) + "t" + std::to_string(type) + "_" +
-                  static_cast<char>('a' + variant);
+    model_.name =
+        biome.prefix + "_" + kindWord(kind) + "t" + std::to_string(type) + "_" + static_cast<char>('a' + variant);
     model_.path = "prefabs/rooms/" + biome.folder + "/" + model_.name + ".json";
     const float chances[] = {1.0f, 0.8f, 0.6f};
     model_.chance = kind == RoomKind::Ordinary ? chances[std::min(variant, 2)] : 1.0f;
@@ -69,8 +72,8 @@ Node RoomBuilder::build() {
         model_.hasElevator = true;
     }
     island_ = kind_ == RoomKind::Ordinary && variant_ % 2 == 1 && !biome_.islands.empty();
-    furnisher_ = std::make_unique<Furnisher>(biome_, shell_, root_.children[2], "Storages", rng_,
-                                             kind_ != RoomKind::Gate);
+    furnisher_ =
+        std::make_unique<Furnisher>(biome_, shell_, root_.children[2], "Storages", rng_, kind_ != RoomKind::Gate);
     walls();
     lamps();
     if (kind_ == RoomKind::Gate) {
@@ -112,12 +115,12 @@ void RoomBuilder::walls() {
             shell_.sideBox(side, kDoorHalfWidth + 0.12f, kInner, kInner - 0.02f, kInner, 0.0f, 0.14f, trim, false);
             // A painted surround marks the doorway from inside.
             const std::string& frame = kCommon + "metal_dark.json";
-            shell_.sideBox(side, -kDoorHalfWidth - 0.12f, -kDoorHalfWidth, kInner - 0.03f, kInner, 0.0f, kDoorHeight + 0.12f,
-                           frame, false);
-            shell_.sideBox(side, kDoorHalfWidth, kDoorHalfWidth + 0.12f, kInner - 0.03f, kInner, 0.0f, kDoorHeight + 0.12f,
-                           frame, false);
-            shell_.sideBox(side, -kDoorHalfWidth, kDoorHalfWidth, kInner - 0.03f, kInner, kDoorHeight, kDoorHeight + 0.12f,
-                           frame, false);
+            shell_.sideBox(side, -kDoorHalfWidth - 0.12f, -kDoorHalfWidth, kInner - 0.03f, kInner, 0.0f,
+                           kDoorHeight + 0.12f, frame, false);
+            shell_.sideBox(side, kDoorHalfWidth, kDoorHalfWidth + 0.12f, kInner - 0.03f, kInner, 0.0f,
+                           kDoorHeight + 0.12f, frame, false);
+            shell_.sideBox(side, -kDoorHalfWidth, kDoorHalfWidth, kInner - 0.03f, kInner, kDoorHeight,
+                           kDoorHeight + 0.12f, frame, false);
         }
         if (biome_.id == 0) // offices: a wooden dado rail
             shell_.sideBox(side, -kInner, kInner, kInner - 0.02f, kInner, 0.9f, 0.96f, trim, false);
@@ -160,7 +163,8 @@ void RoomBuilder::lamp(V3 at, float yaw, bool flickers, bool warning) {
         break;
     case LampStyle::Dome:
         lampShell.cylinder({0.0f, 0.0f, 0.15f}, 0.03f, 0.3f, kCommon + "metal_dark.json", {90.0f, 0.0f, 0.0f});
-        lampShell.cylinder({0.0f, 0.0f, 0.35f}, 0.35f, 0.12f, kCommon + "metal_dark.json", {90.0f, 0.0f, 0.0f}, false, 16);
+        lampShell.cylinder({0.0f, 0.0f, 0.35f}, 0.35f, 0.12f, kCommon + "metal_dark.json", {90.0f, 0.0f, 0.0f}, false,
+                           16);
         lampShell.cylinder({0.0f, 0.0f, 0.42f}, 0.16f, 0.04f, bulb, {90.0f, 0.0f, 0.0f}, false, 12);
         housing = {0.7f, 0.7f, 0.45f};
         break;
@@ -187,10 +191,11 @@ void RoomBuilder::lamp(V3 at, float yaw, bool flickers, bool warning) {
                            {"flickerSpeed", flickers ? 11.0f : 8.0f}});
     node.add("AudioSource", spatialSource());
     const std::string path = "Lamps/" + name;
-    node.add("LightScr", Json{{"breakSounds", Json::array({sound("lamp_break_1"), sound("lamp_break_2"), sound("lamp_break_3")})},
-                              {"unbreakable", false},
-                              {"lighter", refTo(path)},
-                              {"lightBulb", refsTo({path})}});
+    node.add("LightScr",
+             Json{{"breakSounds", Json::array({sound("lamp_break_1"), sound("lamp_break_2"), sound("lamp_break_3")})},
+                  {"unbreakable", false},
+                  {"lighter", refTo(path)},
+                  {"lightBulb", refsTo({path})}});
     ++model_.lamps;
 }
 
@@ -235,7 +240,9 @@ void RoomBuilder::lamps() {
 // corners, and sometimes an island in the middle; the ring round the middle and
 // the lanes to the doorways stay free for walking.
 void RoomBuilder::furnish() {
-    const auto pick = [this](const std::vector<Piece>& from) { return from[static_cast<size_t>(rng_.below(static_cast<int>(from.size())))]; };
+    const auto pick = [this](const std::vector<Piece>& from) {
+        return from[static_cast<size_t>(rng_.below(static_cast<int>(from.size())))];
+    };
     for (int d = 0; d < 4; ++d) {
         const Side side(d);
         if (d == elevatorSide_) continue;
@@ -389,8 +396,8 @@ void RoomBuilder::gateRoom() {
         const V3 closed = side.at(0.0f, h, 1.2f);
         const V3 opened = closed + V3{0.0f, 2.45f, 0.0f};
         Node& gate = gates.child(gateName, closed, {0.0f, side.yawOut(), 0.0f});
-        gate.add("MeshRenderer", Json{{"mesh", gateMesh},
-                                      {"materials", Json::array({partition, hazard, kCommon + "metal.json"})}});
+        gate.add("MeshRenderer",
+                 Json{{"mesh", gateMesh}, {"materials", Json::array({partition, hazard, kCommon + "metal.json"})}});
         gate.add("BoxCollider", Json{{"size", toJson({1.8f, 2.4f, 0.1f})}});
         gate.add("AudioSource", spatialSource());
         gate.add("GateScr", Json{{"openingSound", sound("gate_open")},
@@ -404,9 +411,11 @@ void RoomBuilder::gateRoom() {
             const std::string boxName = "Fuse" + std::to_string(d) + "_" + std::to_string(i);
             Node& fuseBox = controllers.child(boxName, side.at(lats[i], h + 0.1f, 1.35f), {0.0f, side.yawOut(), 0.0f});
             fuseBox.tag = "controller";
-            fuseBox.add("MeshRenderer", Json{{"mesh", boxMesh},
-                                             {"materials", Json::array({kCommon + "fusebox.json", kCommon + "black.json", hazard})}});
-            fuseBox.add("BoxCollider", Json{{"center", toJson({0.0f, 0.0f, 0.075f})}, {"size", toJson({0.36f, 0.5f, 0.15f})}});
+            fuseBox.add("MeshRenderer",
+                        Json{{"mesh", boxMesh},
+                             {"materials", Json::array({kCommon + "fusebox.json", kCommon + "black.json", hazard})}});
+            fuseBox.add("BoxCollider",
+                        Json{{"center", toJson({0.0f, 0.0f, 0.075f})}, {"size", toJson({0.36f, 0.5f, 0.15f})}});
             fuseBox.child("Slot", {0.0f, -0.02f, 0.19f});
             const std::string path = "Controllers/" + boxName;
             fuseBox.add("fuzeBox", Json{{"placedFuzePos", refTo(path + "/Slot")}});
@@ -526,10 +535,11 @@ void RoomBuilder::elevatorRoom() {
     if (!meshes_.has(carMesh)) meshes_.put(carMesh, carShell.meshJson());
     carShell.addComponents(car, carMesh);
     Node& light = car.child("CarLight", {0.0f, 2.2f, 0.0f}, {90.0f, 0.0f, 0.0f});
-    Json& lightComponent = light.add("Light", Json{{"type", 1},
-                                                   {"color", Json::array({biome_.lampColor.x, biome_.lampColor.y, biome_.lampColor.z, 1.0f})},
-                                                   {"intensity", 3.0f},
-                                                   {"range", 4.0f}});
+    Json& lightComponent = light.add(
+        "Light", Json{{"type", 1},
+                      {"color", Json::array({biome_.lampColor.x, biome_.lampColor.y, biome_.lampColor.z, 1.0f})},
+                      {"intensity", 3.0f},
+                      {"range", 4.0f}});
     lightComponent["enabled"] = false;
 
     Shell leaf;
@@ -570,7 +580,8 @@ void RoomBuilder::elevatorRoom() {
     addButton(unit, "CallButton", {0.95f, 1.25f, 0.0f}, 0.0f, 3);
 
     const V3 idle{0.0f, 0.0f, -1.3f};
-    unit.add("BoxCollider", Json{{"isTrigger", true}, {"center", toJson({0.0f, 1.1f, -1.3f})}, {"size", toJson({1.9f, 2.1f, 1.8f})}});
+    unit.add("BoxCollider",
+             Json{{"isTrigger", true}, {"center", toJson({0.0f, 1.1f, -1.3f})}, {"size", toJson({1.9f, 2.1f, 1.8f})}});
     unit.add("AudioSource", spatialSource());
     unit.add("elevator", Json{{"stateChangeSound", sound("elevator_chime")},
                               {"doorOpeningSound", sound("elevator_door_open")},

@@ -12,8 +12,8 @@ int Shell::submesh(const std::string& material) {
 }
 
 void Shell::box(V3 center, V3 size, const std::string& material, bool solid) {
-    parts_.push_back(Json{{"shape", "box"}, {"size", toJson(size)}, {"center", toJson(center)},
-                          {"submesh", submesh(material)}});
+    parts_.push_back(
+        Json{{"shape", "box"}, {"size", toJson(size)}, {"center", toJson(center)}, {"submesh", submesh(material)}});
     if (solid) colliders_.push_back({center, size});
 }
 
@@ -35,12 +35,8 @@ void Shell::turnedBox(V3 center, V3 size, V3 rotation, const std::string& materi
 
 void Shell::cylinder(V3 center, float radius, float height, const std::string& material, V3 rotation, bool solid,
                      int segments) {
-    Json part{{"shape", "cylinder"},
-              {"radius", tidy(radius)},
-              {"height", tidy(height)},
-              {"segments", segments},
-              {"center", toJson(center)},
-              {"submesh", submesh(material)}};
+    Json part{{"shape", "cylinder"},  {"radius", tidy(radius)},   {"height", tidy(height)},
+              {"segments", segments}, {"center", toJson(center)}, {"submesh", submesh(material)}};
     if (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f) part["rotation"] = toJson(rotation);
     parts_.push_back(part);
     if (solid) colliders_.push_back({center, {radius * 2.0f, height, radius * 2.0f}});
@@ -63,7 +59,8 @@ Json Shell::boxesJson() const {
 
 void Shell::addComponents(Node& node, const std::string& meshPath) const {
     node.add("MeshRenderer", Json{{"mesh", meshPath}, {"materials", materials_}});
-    for (const Box& b : colliders_) node.add("BoxCollider", Json{{"center", toJson(b.center)}, {"size", toJson(b.size)}});
+    for (const Box& b : colliders_)
+        node.add("BoxCollider", Json{{"center", toJson(b.center)}, {"size", toJson(b.size)}});
 }
 
 } // namespace roomgen

@@ -7,10 +7,14 @@ namespace {
 
 V3 unitVector(int d) {
     switch (d) {
-    case 0: return {0.0f, 0.0f, 1.0f};
-    case 1: return {1.0f, 0.0f, 0.0f};
-    case 2: return {0.0f, 0.0f, -1.0f};
-    default: return {-1.0f, 0.0f, 0.0f};
+    case 0:
+        return {0.0f, 0.0f, 1.0f};
+    case 1:
+        return {1.0f, 0.0f, 0.0f};
+    case 2:
+        return {0.0f, 0.0f, -1.0f};
+    default:
+        return {-1.0f, 0.0f, 0.0f};
     }
 }
 

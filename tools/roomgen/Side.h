@@ -6,12 +6,12 @@ namespace roomgen {
 
 // Room measurements, in world units. A room fills one 10-unit cell with a small
 // gap to its neighbours, which the free-standing door frames close.
-constexpr float kInner = 4.6f;        // half the inner width of a room
-constexpr float kWall = 0.2f;         // wall thickness
-constexpr float kHeight = 3.2f;       // floor to ceiling
+constexpr float kInner = 4.6f;         // half the inner width of a room
+constexpr float kWall = 0.2f;          // wall thickness
+constexpr float kHeight = 3.2f;        // floor to ceiling
 constexpr float kDoorHalfWidth = 0.8f; // the doorway is 1.6 wide, centred on the side
 constexpr float kDoorHeight = 2.3f;
-constexpr float kBand = 3.2f;         // furniture stands between here and the wall
+constexpr float kBand = 3.2f; // furniture stands between here and the wall
 
 // A frame on one side of a room: `depth` runs from the room centre towards side d
 // (0 = +z, 1 = +x, 2 = -z, 3 = -x), `lateral` along the wall, a quarter turn

@@ -27,8 +27,8 @@ void casing(Shell& s, const std::string& body, float f) {
     s.box({0.0f, 0.0f, 0.0f}, {kWidth, kHeight, kDepth}, body, false);
     for (float x : {-1.0f, 1.0f}) {
         for (float y : {-1.0f, 1.0f}) {
-            s.box({x * (kWidth * 0.5f - 0.004f), y * (kHeight * 0.5f - 0.006f), 0.0f}, {0.012f, 0.016f, kDepth + 0.004f},
-                  kRubber, false);
+            s.box({x * (kWidth * 0.5f - 0.004f), y * (kHeight * 0.5f - 0.006f), 0.0f},
+                  {0.012f, 0.016f, kDepth + 0.004f}, kRubber, false);
         }
     }
     s.box(onFace(f, 0.0f, 0.0f, 0.0005f), {kWidth - 0.008f, kHeight - 0.012f, 0.001f}, kDark, false);
@@ -47,8 +47,8 @@ void buttons(Shell& s, float f, float y, int count, const std::string& material)
     const float spacing = 0.018f;
     const float x0 = -spacing * static_cast<float>(count - 1) * 0.5f;
     for (int i = 0; i < count; ++i) {
-        s.cylinder(onFace(f, x0 + spacing * static_cast<float>(i), y, 0.002f), 0.005f, 0.004f, material, {90.0f, 0.0f, 0.0f},
-                   false, 10);
+        s.cylinder(onFace(f, x0 + spacing * static_cast<float>(i), y, 0.002f), 0.005f, 0.004f, material,
+                   {90.0f, 0.0f, 0.0f}, false, 10);
     }
 }
 
@@ -59,8 +59,8 @@ void doorActivator(MeshFiles& meshes) {
     const float f = 1.0f;
     casing(s, "materials/items/tool_yellow.json", f);
     s.box(onFace(f, 0.0f, 0.01f, 0.003f), {0.05f, 0.05f, 0.006f}, kDark, false); // guard round the trigger
-    s.cylinder(onFace(f, 0.0f, 0.01f, 0.007f), 0.016f, 0.008f, "materials/common/button.json", {90.0f, 0.0f, 0.0f}, false,
-               16);
+    s.cylinder(onFace(f, 0.0f, 0.01f, 0.007f), 0.016f, 0.008f, "materials/common/button.json", {90.0f, 0.0f, 0.0f},
+               false, 16);
     s.box(onFace(f, 0.0f, -0.04f, 0.0015f), {0.05f, 0.012f, 0.003f}, "materials/common/hazard.json", false);
     s.cylinder(onFace(f, 0.022f, 0.05f, 0.002f), 0.003f, 0.004f, kLedGreen, {90.0f, 0.0f, 0.0f}, false, 8);
     antenna(s, -0.025f, 0.07f);
@@ -88,13 +88,13 @@ void detector(MeshFiles& meshes) {
     Shell s;
     const float f = 1.0f;
     casing(s, "materials/items/tool_olive.json", f);
-    s.cylinder(onFace(f, 0.0f, 0.022f, 0.001f), 0.027f, 0.002f, "materials/items/plastic_white.json", {90.0f, 0.0f, 0.0f},
-               false, 24);
+    s.cylinder(onFace(f, 0.0f, 0.022f, 0.001f), 0.027f, 0.002f, "materials/items/plastic_white.json",
+               {90.0f, 0.0f, 0.0f}, false, 24);
     for (float a : {-50.0f, -25.0f, 0.0f, 25.0f, 50.0f}) { // scale marks
         s.turnedBox(onFace(f, 0.0f, 0.022f, 0.0025f), {0.0015f, 0.046f, 0.001f}, {0.0f, 0.0f, a}, kBlack);
     }
-    s.cylinder(onFace(f, 0.0f, 0.022f, 0.003f), 0.022f, 0.002f, "materials/items/plastic_white.json", {90.0f, 0.0f, 0.0f},
-               false, 24);
+    s.cylinder(onFace(f, 0.0f, 0.022f, 0.003f), 0.022f, 0.002f, "materials/items/plastic_white.json",
+               {90.0f, 0.0f, 0.0f}, false, 24);
     s.turnedBox(onFace(f, -0.006f, 0.03f, 0.0045f), {0.0015f, 0.022f, 0.001f}, {0.0f, 0.0f, 25.0f}, kLedRed); // needle
     for (int i = 0; i < 4; ++i) { // grille slots
         s.box(onFace(f, 0.0f, -0.03f - 0.007f * static_cast<float>(i), 0.001f), {0.04f, 0.002f, 0.002f}, kBlack, false);
@@ -115,7 +115,8 @@ void lightMeter(MeshFiles& meshes) {
     s.box(onFace(f, 0.0f, -0.012f, 0.001f), {0.05f, 0.004f, 0.002f}, kMetal, false);
     buttons(s, f, -0.035f, 3, kRubber);
     s.cylinder({0.0f, kHeight * 0.5f + 0.003f, 0.0f}, 0.012f, 0.006f, kDark);
-    s.cylinder({0.0f, kHeight * 0.5f + 0.008f, 0.0f}, 0.009f, 0.006f, "materials/items/plastic_white.json", {}, false, 16);
+    s.cylinder({0.0f, kHeight * 0.5f + 0.008f, 0.0f}, 0.009f, 0.006f, "materials/items/plastic_white.json", {}, false,
+               16);
     meshes.put("meshes/items/light_meter.json", s.meshJson());
 }
 

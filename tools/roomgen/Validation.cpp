@@ -30,14 +30,14 @@ std::vector<std::string> checkRoom(const RoomModel& room) {
     for (size_t i = 0; i < room.graph.size(); ++i) {
         if (room.graph.links(static_cast<int>(i)).empty()) fail("point " + std::to_string(i) + " has no link");
     }
-    for (int p : room.graph.pointsMissingADoor())
-        fail("point " + std::to_string(p) + " cannot reach every door point");
+    for (int p : room.graph.pointsMissingADoor()) fail("point " + std::to_string(p) + " cannot reach every door point");
 
     // Storages.
     if (room.kind != RoomKind::Gate && room.storages.empty()) fail("has no storage");
     for (const StorageRecord& s : room.storages) {
-        if (s.ids.size() != s.points) fail(s.path + " has " + std::to_string(s.points) + " spawn points but " +
-                                           std::to_string(s.ids.size()) + " ids");
+        if (s.ids.size() != s.points)
+            fail(s.path + " has " + std::to_string(s.points) + " spawn points but " + std::to_string(s.ids.size()) +
+                 " ids");
         if (s.points == 0) fail(s.path + " has no spawn point");
         if (s.items == 0) fail(s.path + " has spawn points but no item to put there");
     }
@@ -51,12 +51,14 @@ std::vector<std::string> checkRoom(const RoomModel& room) {
             const GateSide& side = room.gateSides[static_cast<size_t>(k)];
             const std::string name = "side " + std::to_string(k);
             const bool exit = std::find(room.exits.begin(), room.exits.end(), k) != room.exits.end();
-            if (side.itemIds.size() != side.items) fail(name + " has " + std::to_string(side.items) + " items but " +
-                                                         std::to_string(side.itemIds.size()) + " ids");
+            if (side.itemIds.size() != side.items)
+                fail(name + " has " + std::to_string(side.items) + " items but " + std::to_string(side.itemIds.size()) +
+                     " ids");
             if (side.controllers < side.items) fail(name + " has fewer fuse boxes than fuses");
             if (exit && side.items == 0) fail(name + " is an exit without fuses to open it");
             if (exit && side.gates == 0) fail(name + " is an exit without a gate");
-            if (!exit && (side.items != 0 || side.controllers != 0)) fail(name + " has no exit but fuses or fuse boxes");
+            if (!exit && (side.items != 0 || side.controllers != 0))
+                fail(name + " has no exit but fuses or fuse boxes");
         }
         // A player spawned here must stand where a doorway is open to them.
         for (int d : room.spawnSides) {

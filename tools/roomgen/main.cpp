@@ -39,9 +39,10 @@ struct Built {
 Json catalogue(const std::string& name, const std::vector<Built>& rooms) {
     Json paths = Json::array();
     for (const Built& b : rooms) paths.push_back(b.model.path);
-    return Json{{"name", name},
-                {"components", Json::array({Json{{"type", "RoomsLIb"},
-                                                 {"fields", Json{{"typesCount", 5}, {"biomsCount", 5}, {"rooms", paths}}}}})}};
+    return Json{
+        {"name", name},
+        {"components", Json::array({Json{{"type", "RoomsLIb"},
+                                         {"fields", Json{{"typesCount", 5}, {"biomsCount", 5}, {"rooms", paths}}}}})}};
 }
 
 } // namespace
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
     ok = writeJson(out, "prefabs/rooms/catalogue_gates.json", catalogue("GateRoomsLib", gates)) && ok;
     ok = writeJson(out, "prefabs/rooms/catalogue_elevators.json", catalogue("ElevatorsLib", elevators)) && ok;
     if (!ok) return 1;
-    std::printf("roomgen: %zu rooms, %zu gate rooms, %zu elevator rooms, %zu mesh and collider files, %zu fuse places\n", rooms.size(),
-                gates.size(), elevators.size(), meshes.files().size(), fusePoints);
+    std::printf(
+        "roomgen: %zu rooms, %zu gate rooms, %zu elevator rooms, %zu mesh and collider files, %zu fuse places\n",
+        rooms.size(), gates.size(), elevators.size(), meshes.files().size(), fusePoints);
     return 0;
 }

@@ -5,7 +5,7 @@ namespace soundgen {
 // A second-order filter in the usual audio cookbook forms. Coefficients are
 // worked out once; process() runs one sample through.
 class Biquad {
-  public:
+public:
     static Biquad lowPass(double rate, double freq, double q = 0.7071);
     static Biquad highPass(double rate, double freq, double q = 0.7071);
     // Peak gain 1 at the centre frequency.
@@ -31,7 +31,7 @@ class Biquad {
         a2_ = shape.a2_;
     }
 
-  private:
+private:
     Biquad(double b0, double b1, double b2, double a0, double a1, double a2);
 
     double b0_, b1_, b2_, a1_, a2_;

@@ -215,8 +215,7 @@ Sound elevatorChime(Rng& rng) {
     const double notes[][2] = {{0.05, 880.0}, {0.5, 698.46}};
     for (const auto& note : notes) {
         std::vector<Mode> bell;
-        for (const auto& p : partials)
-            bell.push_back(Mode{note[1] * p[0], p[1], p[2]});
+        for (const auto& p : partials) bell.push_back(Mode{note[1] * p[0], p[1], p[2]});
         addModes(out, note[0], bell, 0.5, 0.003);
     }
     reverb(out, 0.3, 0.7, 0.4);

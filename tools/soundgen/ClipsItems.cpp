@@ -144,8 +144,7 @@ Sound lighterOn(Rng& rng) {
     SmoothRandom grit(rng, 0.003, 1.0);
     multiply(rasp, [&](double t) { return bump(t, 0.17, 0.25) * std::max(0.0, grit(t)); });
     mixInto(out, rasp, 0.0, 1.4);
-    for (int i = 0; i < 6; ++i)
-        addBurst(out, rng, rng.range(0.18, 0.24), 0.0008, rng.range(7000.0, 9500.0), 2.0, 0.8);
+    for (int i = 0; i < 6; ++i) addBurst(out, rng, rng.range(0.18, 0.24), 0.0008, rng.range(7000.0, 9500.0), 2.0, 0.8);
     Sound whoosh(kRate, out.seconds());
     addNoise(whoosh, rng, 1.0);
     filter(whoosh, Biquad::lowPass(kRate, 1400.0));

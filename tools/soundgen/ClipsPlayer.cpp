@@ -133,8 +133,7 @@ Sound pain(Rng& rng) {
     Sound f3 = voice;
     glidingBand(
         f3, [](double) { return 2500.0; }, 9.0);
-    for (size_t i = 0; i < out.size(); ++i)
-        out.s[i] = f1.s[i] + 0.6 * f2.s[i] + 0.25 * f3.s[i];
+    for (size_t i = 0; i < out.size(); ++i) out.s[i] = f1.s[i] + 0.6 * f2.s[i] + 0.25 * f3.s[i];
     saturate(out, 2.0);
 
     // A tired breath out after the groan.

@@ -69,8 +69,7 @@ std::vector<uint8_t> oggVorbisBytes(const Sound& sound, const std::string& name,
     ogg_stream_packetin(&e.stream, &codebooks);
     ogg_page page;
     // The headers end on a page of their own, as players expect.
-    while (ogg_stream_flush(&e.stream, &page) != 0)
-        append(out, page);
+    while (ogg_stream_flush(&e.stream, &page) != 0) append(out, page);
 
     // Feeds the samples in blocks, then the end of the stream (an empty write).
     constexpr size_t kBlock = 4096;

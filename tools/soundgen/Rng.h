@@ -11,7 +11,7 @@ namespace soundgen {
 // clip's name, so each clip comes out the same on every build and adding a clip
 // never changes another.
 class Rng {
-  public:
+public:
     explicit Rng(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
     static Rng forName(std::string_view name) { return Rng(deeper::Fnv1a<uint32_t>::of(name)); }
 
@@ -30,7 +30,7 @@ class Rng {
     // [0, count)
     int index(int count) { return count > 0 ? static_cast<int>(next() % static_cast<uint32_t>(count)) : 0; }
 
-  private:
+private:
     uint32_t state_;
 };
 

@@ -11,13 +11,12 @@ namespace soundgen {
 // A slowly wandering value in [-1, 1]: random points every `step` seconds joined
 // by cosine curves. With a period it repeats exactly, for loops.
 class SmoothRandom {
-  public:
+public:
     SmoothRandom(Rng& rng, double step, double length, double period = 0.0) : step_(step) {
         const double span = period > 0.0 ? period : length;
         const size_t count = static_cast<size_t>(std::ceil(span / step)) + 2;
         points_.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-            points_.push_back(rng.bipolar());
+        for (size_t i = 0; i < count; ++i) points_.push_back(rng.bipolar());
         if (period > 0.0) {
             // Points land on the period only if step divides it; the caller picks such a step.
             wrap_ = static_cast<size_t>(std::llround(period / step));
@@ -40,7 +39,7 @@ class SmoothRandom {
         return points_[i] + (points_[j] - points_[i]) * k;
     }
 
-  private:
+private:
     double step_;
     size_t wrap_ = 0;
     std::vector<double> points_;

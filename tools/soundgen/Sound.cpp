@@ -15,17 +15,15 @@ size_t firstSample(const Sound& out, double start) {
 
 // Runs a per-sample step over the sound; looping sounds go round twice and keep
 // the second round, so the step's state carries across the seam.
-template <class Step> void runAround(Sound& sound, Step step) {
+template <class Step>
+void runAround(Sound& sound, Step step) {
     if (!sound.looping) {
-        for (double& v : sound.s)
-            v = step(v);
+        for (double& v : sound.s) v = step(v);
         return;
     }
     const std::vector<double> input = sound.s;
-    for (double v : input)
-        step(v);
-    for (size_t i = 0; i < input.size(); ++i)
-        sound.s[i] = step(input[i]);
+    for (double v : input) step(v);
+    for (size_t i = 0; i < input.size(); ++i) sound.s[i] = step(input[i]);
 }
 
 } // namespace
@@ -46,8 +44,7 @@ void Sound::add(long long i, double v) {
 }
 
 void addNoise(Sound& out, Rng& rng, double gain) {
-    for (double& v : out.s)
-        v += rng.bipolar() * gain;
+    for (double& v : out.s) v += rng.bipolar() * gain;
 }
 
 void addTone(Sound& out, double start, double length, const Curve& freq, const Curve& amp, double phase) {
@@ -70,8 +67,7 @@ void addSaw(Sound& out, double start, double length, const Curve& freq, const Cu
         const double t = static_cast<double>(k) / out.rate;
         const double f = freq(t);
         double v = 0.0;
-        for (int h = 1; h <= maxHarmonics && h * f < nyquist; ++h)
-            v += std::sin(phase * h) / h;
+        for (int h = 1; h <= maxHarmonics && h * f < nyquist; ++h) v += std::sin(phase * h) / h;
         out.add(static_cast<long long>(first + k), v * amp(t) * 0.55);
         phase += kTwoPi * f / out.rate;
         if (phase > kTwoPi) phase -= kTwoPi;
@@ -105,8 +101,7 @@ void addBurst(Sound& out, Rng& rng, double start, double length, double centre, 
 
 void mixInto(Sound& out, const Sound& in, double start, double gain) {
     const long long first = static_cast<long long>(std::floor(start * out.rate + 0.5));
-    for (size_t k = 0; k < in.size(); ++k)
-        out.add(first + static_cast<long long>(k), in.s[k] * gain);
+    for (size_t k = 0; k < in.size(); ++k) out.add(first + static_cast<long long>(k), in.s[k] * gain);
 }
 
 void filter(Sound& sound, Biquad f) {
@@ -129,8 +124,7 @@ void formants(Sound& sound, const std::vector<Formant>& bank) {
     for (const Formant& f : bank) {
         Sound band = dry;
         filter(band, Biquad::bandPass(sound.rate, f.freq, f.q));
-        for (size_t i = 0; i < sound.size(); ++i)
-            sound.s[i] += band.s[i] * f.gain;
+        for (size_t i = 0; i < sound.size(); ++i) sound.s[i] += band.s[i] * f.gain;
     }
 }
 
@@ -150,40 +144,34 @@ void addPulses(Sound& out, Rng& rng, double start, double length, const Curve& r
 }
 
 void multiply(Sound& sound, const Curve& gain) {
-    for (size_t i = 0; i < sound.size(); ++i)
-        sound.s[i] *= gain(sound.time(i));
+    for (size_t i = 0; i < sound.size(); ++i) sound.s[i] *= gain(sound.time(i));
 }
 
 void saturate(Sound& sound, double drive) {
     const double norm = std::tanh(drive);
-    for (double& v : sound.s)
-        v = std::tanh(v * drive) / norm;
+    for (double& v : sound.s) v = std::tanh(v * drive) / norm;
 }
 
 void fadeIn(Sound& sound, double seconds) {
     const size_t n = std::min(sound.size(), static_cast<size_t>(seconds * sound.rate));
-    for (size_t i = 0; i < n; ++i)
-        sound.s[i] *= static_cast<double>(i) / static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i) sound.s[i] *= static_cast<double>(i) / static_cast<double>(n);
 }
 
 void fadeOut(Sound& sound, double seconds) {
     const size_t n = std::min(sound.size(), static_cast<size_t>(seconds * sound.rate));
-    for (size_t i = 0; i < n; ++i)
-        sound.s[sound.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i) sound.s[sound.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(n);
 }
 
 double peakOf(const Sound& sound) {
     double peak = 0.0;
-    for (double v : sound.s)
-        peak = std::max(peak, std::abs(v));
+    for (double v : sound.s) peak = std::max(peak, std::abs(v));
     return peak;
 }
 
 void normalize(Sound& sound, double peak) {
     const double now = peakOf(sound);
     if (now <= 0.0) return;
-    for (double& v : sound.s)
-        v *= peak / now;
+    for (double& v : sound.s) v *= peak / now;
 }
 
 void removeDc(Sound& sound) {

@@ -39,8 +39,7 @@ int run(int argc, char** argv) {
     }
     if (checkExpected) {
         std::set<std::string> known;
-        for (const auto& clip : soundgen::clipCatalogue())
-            known.insert(clip.name);
+        for (const auto& clip : soundgen::clipCatalogue()) known.insert(clip.name);
         bool same = true;
         for (const auto& name : expected) {
             if (!known.count(name)) {

@@ -9,7 +9,8 @@ namespace texgen {
 Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb scale(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 
-Canvas::Canvas(int size, Rgb fill) : size_(size), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size), fill) {}
+Canvas::Canvas(int size, Rgb fill)
+    : size_(size), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size), fill) {}
 
 int Canvas::wrap(int v) const {
     const int m = v % size_;

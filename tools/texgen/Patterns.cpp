@@ -201,8 +201,8 @@ void insulatedPanel(Canvas& c) {
         for (int x = 0; x < kTextureSize; ++x) {
             float v = 0.86f + 0.04f * n.cell(x, y) + 0.05f * (fractalAt(n, x, y, 4, 3) - 0.5f);
             const int lx = x % 64;
-            if (lx < 2) v *= 0.55f;           // seam
-            else if (lx < 4) v *= 1.05f;      // seam lip
+            if (lx < 2) v *= 0.55f;                               // seam
+            else if (lx < 4) v *= 1.05f;                          // seam lip
             if ((lx == 8 || lx == 56) && y % 32 == 16) v *= 0.5f; // rivets
             c.set(x, y, {v * 0.95f, v * 0.98f, v});
         }
@@ -339,9 +339,7 @@ void metalPanels(Canvas& c, Rgb base, uint32_t seed) {
             if ((x % 64 == 6 || x % 64 == 57) && (y % 64 == 6 || y % 64 == 57)) c.set(x, y, scale(base, 0.4f));
 }
 
-void darkTiles(Canvas& c) {
-    glazedTiles(c, {0.32f, 0.36f, 0.38f}, 161);
-}
+void darkTiles(Canvas& c) { glazedTiles(c, {0.32f, 0.36f, 0.38f}, 161); }
 
 void labWallTiles(Canvas& c) {
     glazedTiles(c, {0.88f, 0.9f, 0.88f}, 171);
@@ -387,21 +385,42 @@ std::vector<Pattern> allPatterns() {
         {"office_floor", carpet},
         {"office_wall", wallpaper},
         {"office_ceiling", acousticCeiling},
-        {"wood", [](Canvas& c) { woodPlanks(c, {0.45f, 0.30f, 0.17f}, 201, 8); }},
+        {"wood",
+         [](Canvas& c) {
+             woodPlanks(c, {0.45f, 0.30f, 0.17f}, 201, 8);
+         }},
         {"lab_floor", checkerVinyl},
         {"lab_wall", labWallTiles},
         {"lab_ceiling", labCeiling},
-        {"storage_floor", [](Canvas& c) { concrete(c, {0.52f, 0.51f, 0.48f}, 211); }},
+        {"storage_floor",
+         [](Canvas& c) {
+             concrete(c, {0.52f, 0.51f, 0.48f}, 211);
+         }},
         {"storage_wall", corrugated},
-        {"storage_ceiling", [](Canvas& c) { concrete(c, {0.35f, 0.35f, 0.34f}, 221); }},
+        {"storage_ceiling",
+         [](Canvas& c) {
+             concrete(c, {0.35f, 0.35f, 0.34f}, 221);
+         }},
         {"maint_floor", diamondPlate},
         {"maint_wall", cinderBlock},
-        {"maint_ceiling", [](Canvas& c) { metalPanels(c, {0.25f, 0.26f, 0.27f}, 231); }},
+        {"maint_ceiling",
+         [](Canvas& c) {
+             metalPanels(c, {0.25f, 0.26f, 0.27f}, 231);
+         }},
         {"cold_floor", frostTiles},
         {"cold_wall", insulatedPanel},
-        {"cold_ceiling", [](Canvas& c) { metalPanels(c, {0.75f, 0.8f, 0.84f}, 241); }},
-        {"metal", [](Canvas& c) { brushedMetal(c, {0.6f, 0.61f, 0.62f}, 251); }},
-        {"metal_dark", [](Canvas& c) { metalPanels(c, {0.3f, 0.31f, 0.33f}, 261); }},
+        {"cold_ceiling",
+         [](Canvas& c) {
+             metalPanels(c, {0.75f, 0.8f, 0.84f}, 241);
+         }},
+        {"metal",
+         [](Canvas& c) {
+             brushedMetal(c, {0.6f, 0.61f, 0.62f}, 251);
+         }},
+        {"metal_dark",
+         [](Canvas& c) {
+             metalPanels(c, {0.3f, 0.31f, 0.33f}, 261);
+         }},
         {"rust", rustMetal},
         {"crate", crate},
         {"cardboard", cardboard},
@@ -412,8 +431,14 @@ std::vector<Pattern> allPatterns() {
         {"grating", grating},
         {"dark_tiles", darkTiles},
         {"rubber", rubberMat},
-        {"paint_green", [](Canvas& c) { paint(c, {0.28f, 0.4f, 0.32f}, 291); }},
-        {"paint_white", [](Canvas& c) { paint(c, {0.85f, 0.86f, 0.84f}, 301); }},
+        {"paint_green",
+         [](Canvas& c) {
+             paint(c, {0.28f, 0.4f, 0.32f}, 291);
+         }},
+        {"paint_white",
+         [](Canvas& c) {
+             paint(c, {0.85f, 0.86f, 0.84f}, 301);
+         }},
     };
 }
 

@@ -29,13 +29,15 @@ Shape arrow(Point from, Point to, float head) {
     const Point u{dx / length, dy / length};
     const Point n{-u.y * head * 0.75f, u.x * head * 0.75f};
     const Point base{to.x - u.x * head, to.y - u.y * head};
-    return unite(segment(from, base, kStroke), polygon({to, {base.x + n.x, base.y + n.y}, {base.x - n.x, base.y - n.y}}));
+    return unite(segment(from, base, kStroke),
+                 polygon({to, {base.x + n.x, base.y + n.y}, {base.x - n.x, base.y - n.y}}));
 }
 
 // The palm the held item sits in: a shallow tray.
 Shape tray() {
-    return unite(segment({-0.42f, -0.5f}, {0.42f, -0.5f}, kStroke),
-                 unite(segment({-0.42f, -0.5f}, {-0.5f, -0.3f}, kStroke), segment({0.42f, -0.5f}, {0.5f, -0.3f}, kStroke)));
+    return unite(
+        segment({-0.42f, -0.5f}, {0.42f, -0.5f}, kStroke),
+        unite(segment({-0.42f, -0.5f}, {-0.5f, -0.3f}, kStroke), segment({0.42f, -0.5f}, {0.5f, -0.3f}, kStroke)));
 }
 
 void activate(Icon& icon) {
@@ -62,8 +64,9 @@ void lighterBody(Icon& icon) {
     icon.fill(roundedBox({0.0f, -0.3f}, {0.24f, 0.3f}, 0.07f), kSymbol);
     // The wheel and the chimney over the body.
     icon.fill(circle({-0.1f, 0.08f}, 0.09f), kSymbol);
-    icon.fill(subtract(roundedBox({0.09f, 0.1f}, {0.14f, 0.1f}, 0.03f), roundedBox({0.09f, 0.13f}, {0.07f, 0.09f}, 0.02f)),
-              kSymbol);
+    icon.fill(
+        subtract(roundedBox({0.09f, 0.1f}, {0.14f, 0.1f}, 0.03f), roundedBox({0.09f, 0.13f}, {0.07f, 0.09f}, 0.02f)),
+        kSymbol);
 }
 
 Shape flame() {
@@ -128,8 +131,9 @@ void joystickRing(Icon& icon) {
         const Point tip{0.8f * std::cos(a), 0.8f * std::sin(a)};
         const Point n{-std::sin(a), std::cos(a)};
         const Point back{0.68f * std::cos(a), 0.68f * std::sin(a)};
-        icon.fill(polygon({tip, {back.x + n.x * 0.09f, back.y + n.y * 0.09f}, {back.x - n.x * 0.09f, back.y - n.y * 0.09f}}),
-                  Rgba{1.0f, 1.0f, 1.0f, 0.85f});
+        icon.fill(
+            polygon({tip, {back.x + n.x * 0.09f, back.y + n.y * 0.09f}, {back.x - n.x * 0.09f, back.y - n.y * 0.09f}}),
+            Rgba{1.0f, 1.0f, 1.0f, 0.85f});
     }
 }
 
@@ -146,10 +150,12 @@ void joystickKnob(Icon& icon) {
 // Item icons: a white silhouette on the glass disc, one per kind.
 void itemMinimap(Icon& icon) {
     buttonBase(icon);
-    icon.fill(subtract(roundedBox({0.0f, 0.0f}, {0.5f, 0.42f}, 0.08f), roundedBox({0.0f, 0.0f}, {0.38f, 0.3f}, 0.03f)), kSymbol);
-    icon.fill(unite(segment({-0.26f, -0.16f}, {-0.26f, 0.14f}, 0.08f),
-                    unite(segment({-0.26f, 0.14f}, {0.16f, 0.14f}, 0.08f), segment({0.16f, 0.14f}, {0.16f, -0.08f}, 0.08f))),
+    icon.fill(subtract(roundedBox({0.0f, 0.0f}, {0.5f, 0.42f}, 0.08f), roundedBox({0.0f, 0.0f}, {0.38f, 0.3f}, 0.03f)),
               kSymbol);
+    icon.fill(
+        unite(segment({-0.26f, -0.16f}, {-0.26f, 0.14f}, 0.08f),
+              unite(segment({-0.26f, 0.14f}, {0.16f, 0.14f}, 0.08f), segment({0.16f, 0.14f}, {0.16f, -0.08f}, 0.08f))),
+        kSymbol);
     icon.fill(circle({0.16f, -0.12f}, 0.09f), kSymbol);
 }
 
@@ -167,8 +173,8 @@ void itemLightMeter(Icon& icon) {
     icon.fill(circle({0.0f, 0.05f}, 0.22f), kSymbol);
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 0.7853982f;
-        icon.fill(segment({0.34f * std::cos(a), 0.05f + 0.34f * std::sin(a)}, {0.52f * std::cos(a), 0.05f + 0.52f * std::sin(a)},
-                          0.09f),
+        icon.fill(segment({0.34f * std::cos(a), 0.05f + 0.34f * std::sin(a)},
+                          {0.52f * std::cos(a), 0.05f + 0.52f * std::sin(a)}, 0.09f),
                   kSymbol);
     }
 }
@@ -176,8 +182,9 @@ void itemLightMeter(Icon& icon) {
 void itemDoorActivator(Icon& icon) {
     buttonBase(icon);
     // A door frame with a bar across it.
-    icon.fill(subtract(roundedBox({0.0f, -0.05f}, {0.3f, 0.5f}, 0.04f), roundedBox({0.0f, -0.13f}, {0.18f, 0.42f}, 0.02f)),
-              kSymbol);
+    icon.fill(
+        subtract(roundedBox({0.0f, -0.05f}, {0.3f, 0.5f}, 0.04f), roundedBox({0.0f, -0.13f}, {0.18f, 0.42f}, 0.02f)),
+        kSymbol);
     icon.fill(segment({-0.5f, -0.05f}, {0.5f, -0.05f}, kStroke), kSymbol);
 }
 
@@ -191,7 +198,8 @@ void itemFuse(Icon& icon) {
 
 void itemOther(Icon& icon) {
     buttonBase(icon);
-    icon.fill(subtract(roundedBox({0.0f, 0.0f}, {0.4f, 0.4f}, 0.06f), roundedBox({0.0f, 0.0f}, {0.28f, 0.28f}, 0.03f)), kSymbol);
+    icon.fill(subtract(roundedBox({0.0f, 0.0f}, {0.4f, 0.4f}, 0.06f), roundedBox({0.0f, 0.0f}, {0.28f, 0.28f}, 0.03f)),
+              kSymbol);
     icon.fill(segment({-0.4f, 0.12f}, {0.4f, 0.12f}, 0.08f), kSymbol);
 }
 

@@ -17,7 +17,8 @@ public:
 class AdsShowListener {
 public:
     virtual ~AdsShowListener() = default;
-    virtual void OnShowFailure(const std::string& placementId, const std::string& error, const std::string& message) = 0;
+    virtual void OnShowFailure(const std::string& placementId, const std::string& error,
+                               const std::string& message) = 0;
     virtual void OnShowStart(const std::string& placementId) = 0;
     virtual void OnShowClick(const std::string& placementId) = 0;
     // completed: watched to the end; false when it was skipped.

@@ -19,8 +19,7 @@ public:
     static void install(std::shared_ptr<AdsClient> client);
     static AdsClient* client() { return client_.get(); }
 
-    static void Initialize(const std::string& gameId, bool testMode,
-                           std::weak_ptr<AdsInitializationListener> listener);
+    static void Initialize(const std::string& gameId, bool testMode, std::weak_ptr<AdsInitializationListener> listener);
     static bool isInitialized();
     static void Show(const std::string& placementId, std::weak_ptr<AdsShowListener> listener);
 

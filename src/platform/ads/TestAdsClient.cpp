@@ -47,8 +47,8 @@ void TestAdsClient::initialize(const std::string& gameId, bool testMode,
                                std::weak_ptr<AdsInitializationListener> listener) {
     initListener_ = listener;
     if (gameId.empty() || !testMode) {
-        const std::string message = gameId.empty() ? "no game identifier was given"
-                                                   : "the local client shows test advertisements only";
+        const std::string message =
+            gameId.empty() ? "no game identifier was given" : "the local client shows test advertisements only";
         post([listener, message] {
             if (auto l = listener.lock()) l->OnInitializationFailed("INVALID_ARGUMENT", message);
         });
@@ -68,7 +68,8 @@ void TestAdsClient::show(const std::string& placementId, std::weak_ptr<AdsShowLi
     if (!initialized_ || showing_) {
         const std::string error = showing_ ? "ALREADY_SHOWING" : "NOT_INITIALIZED";
         post([listener, placementId, error] {
-            if (auto l = listener.lock()) l->OnShowFailure(placementId, error, "the test advertisement cannot be shown");
+            if (auto l = listener.lock())
+                l->OnShowFailure(placementId, error, "the test advertisement cannot be shown");
         });
         return;
     }

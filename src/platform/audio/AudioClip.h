@@ -15,7 +15,7 @@ namespace deeper {
 // ("sounds/door.ogg") or made in code. Clips are shared by every source that
 // plays them; a device uploads each clip once.
 class AudioClip final : public Asset {
-  public:
+public:
     explicit AudioClip(PcmData pcm);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -34,7 +34,7 @@ class AudioClip final : public Asset {
     static std::shared_ptr<AudioClip> loadAsset(const std::filesystem::path& file);
     static std::shared_ptr<AudioClip> fromBytes(std::span<const uint8_t> bytes, const std::string& name);
 
-  private:
+private:
     PcmData pcm_;
     uint64_t serial_;
 };

@@ -30,7 +30,7 @@ struct VoiceParams {
 // A voice plays one clip; it ends by itself when a clip that does not loop runs
 // out, and then reports Stopped with offset 0.
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
 
     virtual const char* backendName() const = 0;

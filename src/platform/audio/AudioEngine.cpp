@@ -92,8 +92,7 @@ void AudioEngine::startWith(std::unique_ptr<AudioDevice> device) {
 
 void AudioEngine::shutdown() {
     EngineState& s = state();
-    for (AudioSource* source : s.tracked)
-        source->forgetVoice();
+    for (AudioSource* source : s.tracked) source->forgetVoice();
     s.tracked.clear();
     s.oneShots.clear();
     s.device.reset();
@@ -122,8 +121,7 @@ void AudioEngine::update() {
     // A source may let go of its voice while refreshing, which edits the list.
     const std::vector<AudioSource*> sources = s.tracked;
     const ListenerPose listener = listenerPose();
-    for (AudioSource* source : sources)
-        source->refreshVoice(listener);
+    for (AudioSource* source : sources) source->refreshVoice(listener);
     auto& shots = s.oneShots;
     for (auto it = shots.begin(); it != shots.end();) {
         if (s.device->state(it->voice) == VoiceState::Stopped) {

@@ -28,7 +28,7 @@ struct ListenerPose {
 // Without start, sources still work on a silent null device, so game code and
 // tests need no sound hardware.
 class AudioEngine {
-  public:
+public:
     struct Options {
         bool useDevice = true;  // false: the null device, without trying hardware
         std::string deviceName; // empty: the system's default output

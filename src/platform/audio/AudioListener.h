@@ -9,7 +9,7 @@ namespace deeper {
 // recently enabled listener is the one in use; when it goes, the one before it
 // takes over.
 class AudioListener : public Behaviour {
-  public:
+public:
     const char* typeName() const override { return "AudioListener"; }
 
     ListenerPose pose() const;

@@ -25,7 +25,7 @@ struct ListenerPose;
 // Disabling the source (or its object) stops it; enabling it plays the clip when
 // playOnAwake is set. Copies carry the settings, never the playing sound.
 class AudioSource final : public Behaviour {
-  public:
+public:
     enum class Rolloff : int32_t {
         Logarithmic = 0, // minDistance / distance, held from maxDistance on
         Linear = 1,      // straight down to silence at maxDistance
@@ -86,7 +86,7 @@ class AudioSource final : public Behaviour {
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     bool hasVoice() const;
     void pushParams();
     void pushParams(const ListenerPose& listener);

@@ -11,7 +11,7 @@ namespace deeper {
 // advance with the clock (the host clock unless another is given), clips that
 // do not loop end by themselves, paused voices keep their place.
 class NullAudioDevice final : public AudioDevice {
-  public:
+public:
     using Clock = std::function<double()>;
     static constexpr int kMaxVoices = 256;
 
@@ -36,7 +36,7 @@ class NullAudioDevice final : public AudioDevice {
     const VoiceParams* params(VoiceId voice) const;
     float masterGain() const { return masterGain_; }
 
-  private:
+private:
     struct Voice {
         bool used = false;
         std::shared_ptr<const AudioClip> clip;

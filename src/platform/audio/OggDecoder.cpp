@@ -69,8 +69,8 @@ PcmData decodeOgg(std::span<const uint8_t> bytes, const std::string& name) {
     PcmData pcm;
     pcm.channels = info->channels;
     pcm.sampleRate = static_cast<int>(info->rate);
-    const size_t maxSamples =
-        static_cast<size_t>(OggLimits::kMaxSeconds) * static_cast<size_t>(pcm.sampleRate) * static_cast<size_t>(pcm.channels);
+    const size_t maxSamples = static_cast<size_t>(OggLimits::kMaxSeconds) * static_cast<size_t>(pcm.sampleRate) *
+                              static_cast<size_t>(pcm.channels);
     char buffer[8192];
     int section = 0;
     for (;;) {

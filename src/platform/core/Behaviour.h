@@ -65,8 +65,8 @@ private:
     bool wantsUpdate_ = true;
     bool destroyed_ = false;
     bool sequencesStarted_ = false; // spares the runner a search for most behaviours
-    int updateSlot_ = -1; // place in the scene's update list
-    int startSlot_ = -1;  // place in the scene's list of pending starts
+    int updateSlot_ = -1;           // place in the scene's update list
+    int startSlot_ = -1;            // place in the scene's list of pending starts
 };
 
 } // namespace deeper

@@ -68,7 +68,9 @@ public:
 };
 
 template <class T>
-concept FieldRecord = requires(T& record, FieldVisitor& visitor) { record.visitFields(visitor); };
+concept FieldRecord = requires(T& record, FieldVisitor& visitor) {
+    record.visitFields(visitor);
+};
 
 inline void field(FieldVisitor& v, const char* name, bool& x) { v.visit(name, x); }
 inline void field(FieldVisitor& v, const char* name, int32_t& x) { v.visit(name, x); }
@@ -85,10 +87,8 @@ void field(FieldVisitor& v, const char* name, Ref<T>& ref) {
 }
 
 template <class T>
-    requires std::derived_from<T, AssetRefBase>
-void field(FieldVisitor& v, const char* name, T& asset) {
-    v.visitAsset(name, asset);
-}
+requires std::derived_from<T, AssetRefBase>
+void field(FieldVisitor& v, const char* name, T& asset) { v.visitAsset(name, asset); }
 
 template <FieldRecord T>
 void field(FieldVisitor& v, const char* name, T& record) {
@@ -121,7 +121,7 @@ void field(FieldVisitor& v, const char* name, std::vector<T>& list) {
 
 // Enumerations are stored as their integer value.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void field(FieldVisitor& v, const char* name, E& value) {
     int32_t raw = static_cast<int32_t>(value);
     v.visit(name, raw);

@@ -17,7 +17,7 @@ struct Slot {
 // writes in the cache, where slots freed in the order the last level was torn
 // down would scatter them across it.
 struct HandleTable {
-    std::vector<Slot> slots{Slot{}}; // slot 0 is never used: index 0 means none
+    std::vector<Slot> slots{Slot{}};   // slot 0 is never used: index 0 means none
     std::vector<uint64_t> freeBits{0}; // bit i of word w: slot 64w + i is free
     size_t lowestFreeWord = 0;         // no free slot lies in an earlier word
     uint32_t freeCount = 0;

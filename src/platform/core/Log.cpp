@@ -54,8 +54,8 @@ int LogCapture::count(std::string_view fragment) const {
 }
 
 int LogCapture::errorCount() const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [](const LogLine& line) { return line.level == LogLevel::Error; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [](const LogLine& line) { return line.level == LogLevel::Error; }));
 }
 
 } // namespace deeper

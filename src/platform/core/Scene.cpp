@@ -86,9 +86,7 @@ void Scene::destroy(Component& component) {
     pendingComponentDestroy_.emplace_back(&component);
 }
 
-void Scene::destroyImmediate(SceneObject& object) {
-    destroyNow(object);
-}
+void Scene::destroyImmediate(SceneObject& object) { destroyNow(object); }
 
 Scene::ActivationBatch::~ActivationBatch() {
     if (discard_) scene_.discardBatch_ = true;
@@ -328,8 +326,9 @@ void Scene::destroyNow(SceneObject& object) {
         unlinkFromRoots(object);
     }
     if (batchDepth_ > 0) {
-        batched_.erase(std::remove_if(batched_.begin(), batched_.end(), [](SceneObject* o) { return o->destroyPending_; }),
-                       batched_.end());
+        batched_.erase(
+            std::remove_if(batched_.begin(), batched_.end(), [](SceneObject* o) { return o->destroyPending_; }),
+            batched_.end());
     }
     // Children are released before parents so that no transform outlives its parent's list.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {

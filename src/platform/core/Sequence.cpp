@@ -8,8 +8,8 @@
 
 namespace deeper {
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> self) noexcept {
+std::coroutine_handle<>
+Sequence::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> self) noexcept {
     promise_type& promise = self.promise();
     // A nested sequence hands control back to the one that awaited it, unless a
     // failure ended the whole chain.

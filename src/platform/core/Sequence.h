@@ -22,9 +22,9 @@ struct SequenceEntry {
     std::coroutine_handle<> outermost;
     std::coroutine_handle<> current; // the innermost frame, the one that waits
     WaitKind wait = WaitKind::None;
-    double until = 0.0;     // for Seconds: the time at which it may resume
-    int64_t frameMark = 0;  // the frame in which it suspended
-    int64_t stepMark = 0;   // the physics step count when it suspended
+    double until = 0.0;    // for Seconds: the time at which it may resume
+    int64_t frameMark = 0; // the frame in which it suspended
+    int64_t stepMark = 0;  // the physics step count when it suspended
     bool running = false;
     bool finished = false;
     bool failed = false;

@@ -118,8 +118,8 @@ void SequenceRunner::collect() {
 }
 
 size_t SequenceRunner::runningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const auto& entry) { return !entry->finished; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return !entry->finished; }));
 }
 
 } // namespace deeper

@@ -20,8 +20,7 @@ SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Transform* parent =
 // The copy is placed at a world position and rotation.
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, Vec3 position, Quat rotation,
                          Transform* parent = nullptr);
-SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Vec3 position, Quat rotation,
-                         Transform* parent = nullptr);
+SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Vec3 position, Quat rotation, Transform* parent = nullptr);
 
 // For loaders that build a nested prefab into a file: the same copy, keeping the
 // original's name.

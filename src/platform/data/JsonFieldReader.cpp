@@ -34,9 +34,7 @@ const json* JsonFieldReader::lookup(const char* name) {
     return &*it;
 }
 
-std::string JsonFieldReader::at(const char* name) const {
-    return element_ ? where_ : where_ + "." + name;
-}
+std::string JsonFieldReader::at(const char* name) const { return element_ ? where_ : where_ + "." + name; }
 
 void JsonFieldReader::fail(const char* name, const std::string& message) const {
     throw DataError(at(name) + ": " + message);

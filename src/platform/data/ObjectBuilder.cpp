@@ -29,8 +29,8 @@ std::function<int(std::string_view)>& layerLookup() {
 }
 
 const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys = {"name",       "tag",      "layer",    "active", "transform",
-                                               "components", "children", "prefab",   "overrides"};
+    static const std::set<std::string> keys = {"name",       "tag",      "layer",  "active",   "transform",
+                                               "components", "children", "prefab", "overrides"};
     return keys;
 }
 

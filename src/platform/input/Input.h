@@ -24,7 +24,7 @@ class InputBackend;
 // "Mouse Y": the game scales these by the frame time, so a held stick turns the
 // view at a steady rate.
 class Input {
-  public:
+public:
     static void install(std::shared_ptr<InputBackend> backend);
     static InputBackend* backend() { return backend_.get(); }
     // The installed backend itself, for a wrapper (a recording) to take it over.
@@ -69,7 +69,7 @@ class Input {
     // The state itself, for the backends' tests.
     static const InputState& state() { return state_; }
 
-  private:
+private:
     static KeyCode mouseKey(int button) {
         return button >= 0 && button <= 2 ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button)
                                           : KeyCode::None;

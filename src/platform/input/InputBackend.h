@@ -6,7 +6,7 @@ class InputState;
 
 // Where input comes from: SDL's event queue, or a script for tests and replays.
 class InputBackend {
-  public:
+public:
     virtual ~InputBackend() = default;
     // Writes everything that happened since the last call into the state (the
     // frame has already been started).

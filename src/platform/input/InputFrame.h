@@ -18,8 +18,8 @@ struct InputFrame {
         bool down = false;
         bool operator==(const KeyStep&) const = default;
     };
-    float deltaTime = 0.0f;      // the frame's length, which also moves the axes
-    std::vector<KeyStep> keys;   // per key in the order that gives this frame's presses and releases
+    float deltaTime = 0.0f;    // the frame's length, which also moves the axes
+    std::vector<KeyStep> keys; // per key in the order that gives this frame's presses and releases
     std::optional<Vec2> mouseDelta;
     std::optional<Vec2> mousePosition;
     std::optional<float> scroll;
@@ -27,7 +27,7 @@ struct InputFrame {
     std::optional<Vec2> rightStick;
     std::optional<IVec2> screenSize;
     std::optional<std::vector<Pointer>> pointers; // the whole list, when any pointer changed
-    std::optional<IVec2> viewSize; // the picture the interface lays out for, when it changed
+    std::optional<IVec2> viewSize;                // the picture the interface lays out for, when it changed
 
     // A frame that only passes time.
     bool empty() const {

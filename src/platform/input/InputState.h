@@ -29,7 +29,7 @@ struct Pointer {
 // size. Events between two frames accumulate, so a key pressed and released
 // within one frame still counts as pressed and as released.
 class InputState {
-  public:
+public:
     // Starts a frame: this frame's presses, releases and motion are cleared,
     // ended pointers go, began and moved ones become stationary.
     void beginFrame();
@@ -64,7 +64,7 @@ class InputState {
     const Pointer* pointer(int id) const;
     IVec2 screenSize() const { return screenSize_; }
 
-  private:
+private:
     static bool test(const std::bitset<kKeyCodeLimit>& bits, KeyCode key);
     Pointer* findPointer(int id);
 

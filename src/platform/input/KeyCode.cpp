@@ -44,8 +44,7 @@ constexpr NamedKey kNames[] = {
 
 std::optional<KeyCode> keyCodeFromName(std::string_view name) {
     std::string lower;
-    for (char c : name)
-        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (lower.size() == 1 && ((lower[0] >= 'a' && lower[0] <= 'z') || (lower[0] >= '0' && lower[0] <= '9'))) {
         return static_cast<KeyCode>(lower[0]);
     }

@@ -13,7 +13,7 @@ namespace deeper {
 // be recorded and replayed. The frame's length is read from Time, which the
 // frame loop has already set when input is polled.
 class RecordingInput final : public InputBackend {
-  public:
+public:
     using Sink = std::function<void(const InputFrame&)>;
     using ViewSize = std::function<IVec2()>;
 
@@ -29,7 +29,7 @@ class RecordingInput final : public InputBackend {
     // frame was started, `after` the state once the backend has written it.
     static InputFrame difference(const InputState& before, const InputState& after);
 
-  private:
+private:
     std::shared_ptr<InputBackend> inner_;
     Sink sink_;
     ViewSize viewSize_;

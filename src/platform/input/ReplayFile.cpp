@@ -168,7 +168,8 @@ void readPointers(Cursor& in, InputFrame& frame) {
 InputFrame readFrame(Cursor& in) {
     InputFrame frame;
     frame.deltaTime = in.f32();
-    if (frame.deltaTime < 0.0f || frame.deltaTime > 1.0f) in.fail("a frame of " + std::to_string(frame.deltaTime) + " s");
+    if (frame.deltaTime < 0.0f || frame.deltaTime > 1.0f)
+        in.fail("a frame of " + std::to_string(frame.deltaTime) + " s");
     const uint16_t parts = in.u16();
     if ((parts & ~kAllParts) != 0) in.fail("unknown parts in a frame");
     if (parts & kKeys) readKeys(in, frame);
@@ -284,8 +285,8 @@ ReplayFile ReplayFile::parse(std::span<const uint8_t> bytes, const std::string& 
     Cursor in(bytes, name, sizeof kMagic);
     const uint32_t version = in.u32();
     if (version != kVersion) {
-        throw DataError(name + ": a replay of format version " + std::to_string(version) + "; this game plays version " +
-                        std::to_string(kVersion) + " only");
+        throw DataError(name + ": a replay of format version " + std::to_string(version) +
+                        "; this game plays version " + std::to_string(kVersion) + " only");
     }
     ReplayFile file;
     readSettings(in, file.settings);

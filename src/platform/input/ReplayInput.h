@@ -12,7 +12,7 @@ namespace deeper {
 // Plays recorded frames back (the first poll is frame 0). After the last one it
 // writes nothing, as a person who let go of everything.
 class ReplayInput final : public InputBackend {
-  public:
+public:
     using ViewSize = std::function<void(IVec2)>;
     // Called as each frame begins with the number of frames played before it.
     using FrameStart = std::function<void(int64_t)>;
@@ -29,7 +29,7 @@ class ReplayInput final : public InputBackend {
 
     static void apply(const InputFrame& frame, InputState& state);
 
-  private:
+private:
     std::vector<InputFrame> frames_;
     ViewSize onViewSize_;
     FrameStart onFrameStart_;

@@ -80,7 +80,8 @@ void ReplayWriter::flush() {
 
 void ReplayWriter::failed(const std::string& what) const {
     const int err = errno;
-    throw GameError(file_.string() + ": the replay " + what + (err ? std::string(" (") + std::strerror(err) + ")" : ""));
+    throw GameError(file_.string() + ": the replay " + what +
+                    (err ? std::string(" (") + std::strerror(err) + ")" : ""));
 }
 
 } // namespace deeper

@@ -27,7 +27,7 @@ namespace deeper {
 //     52  lift 0
 //     0   screen 1280 720
 class ScriptedInput final : public InputBackend {
-  public:
+public:
     ScriptedInput& keyDown(int64_t frame, KeyCode key);
     ScriptedInput& keyUp(int64_t frame, KeyCode key);
     ScriptedInput& tap(int64_t frame, KeyCode key);
@@ -50,7 +50,7 @@ class ScriptedInput final : public InputBackend {
     // True once every scripted event has been played.
     bool finished() const { return events_.empty() || events_.rbegin()->first < frame_; }
 
-  private:
+private:
     struct Event {
         enum class Type { KeyDown, KeyUp, Mouse, Scroll, PointerDown, PointerMove, PointerUp, Screen };
         Type type;

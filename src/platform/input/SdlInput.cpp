@@ -24,8 +24,7 @@ SdlInput::SdlInput(SDL_Window* window) : window_(window) {
 
 SdlInput::~SdlInput() {
     setMouseHeld(false);
-    for (auto& [instance, pad] : controllers_)
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    for (auto& [instance, pad] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     controllers_.clear();
     if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -62,7 +61,8 @@ void SdlInput::padAxis(int axis, int16_t value, InputState& state) {
         break;
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
         const bool held = v > 0.5f;
-        if (held != triggerHeld_ && triggerKey_ != KeyCode::None) held ? state.keyDown(triggerKey_) : state.keyUp(triggerKey_);
+        if (held != triggerHeld_ && triggerKey_ != KeyCode::None)
+            held ? state.keyDown(triggerKey_) : state.keyUp(triggerKey_);
         triggerHeld_ = held;
         return;
     }
@@ -183,8 +183,7 @@ void SdlInput::poll(InputState& state) {
         state.setScreenSize(size_);
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        handle(event, state);
+    while (SDL_PollEvent(&event)) handle(event, state);
 }
 
 bool SdlInput::hasTouchScreen() {
@@ -217,8 +216,7 @@ int SdlInput::pointerIdFor(int64_t finger, bool create) {
         return false;
     };
     int id = 0;
-    while (taken(id))
-        ++id;
+    while (taken(id)) ++id;
     fingers_[finger] = id;
     return id;
 }

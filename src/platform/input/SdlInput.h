@@ -26,7 +26,7 @@ namespace deeper {
 // Y"), buttons press the keys of the binding table, the shoulders turn the
 // wheel one notch and the right trigger holds its key while pressed past half.
 class SdlInput final : public InputBackend {
-  public:
+public:
     // The window gives the screen size and touch coordinates; it may be null.
     explicit SdlInput(SDL_Window* window);
     ~SdlInput() override;
@@ -52,8 +52,23 @@ class SdlInput final : public InputBackend {
     };
     // A controller's buttons by their place on a standard pad (south face
     // button A); the game installs its bindings at start.
-    enum class PadButton { A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-                           DpadUp, DpadDown, DpadLeft, DpadRight };
+    enum class PadButton {
+        A,
+        B,
+        X,
+        Y,
+        Back,
+        Guide,
+        Start,
+        LeftStick,
+        RightStick,
+        LeftShoulder,
+        RightShoulder,
+        DpadUp,
+        DpadDown,
+        DpadLeft,
+        DpadRight
+    };
     using PadBindings = std::map<PadButton, PadAction>;
     void setPadBindings(PadBindings bindings) { padBindings_ = std::move(bindings); }
     void setTriggerKey(KeyCode key) { triggerKey_ = key; }
@@ -61,7 +76,7 @@ class SdlInput final : public InputBackend {
     static constexpr float kStickDeadZone = 0.2f;
     int openControllers() const { return static_cast<int>(controllers_.size()); }
 
-  private:
+private:
     void handle(const SDL_Event& event, InputState& state);
     int pointerIdFor(int64_t finger, bool create);
     Vec2 touchPixels(float x, float y) const;
@@ -74,7 +89,7 @@ class SdlInput final : public InputBackend {
     SDL_Window* window_;
     IVec2 size_{0};
     IVec2 windowSize_{0};
-    std::map<int64_t, int> fingers_; // SDL finger id -> pointer id
+    std::map<int64_t, int> fingers_;       // SDL finger id -> pointer id
     std::map<int32_t, void*> controllers_; // instance id -> SDL_GameController
     PadBindings padBindings_;
     KeyCode triggerKey_ = KeyCode::None;

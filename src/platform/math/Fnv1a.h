@@ -29,7 +29,8 @@ public:
     }
 
 private:
-    static constexpr Word kPrime = sizeof(Word) == 8 ? static_cast<Word>(1099511628211ull) : static_cast<Word>(16777619u);
+    static constexpr Word kPrime =
+        sizeof(Word) == 8 ? static_cast<Word>(1099511628211ull) : static_cast<Word>(16777619u);
     static constexpr Word kBasis =
         sizeof(Word) == 8 ? static_cast<Word>(14695981039346656037ull) : static_cast<Word>(2166136261u);
     Word hash_ = kBasis;

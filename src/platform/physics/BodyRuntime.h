@@ -24,7 +24,7 @@ struct BodyRuntime {
     Vec3 velocity{0.0f};                     // kept while there is no Bullet body
     Vec3 angularVelocity{0.0f};
     Vec3 velocityBeforeStep{0.0f};
-    int slot = -1; // index in the world's body list
+    int slot = -1;        // index in the world's body list
     int pendingSlot = -1; // index in the world's list of those waiting to join
 };
 

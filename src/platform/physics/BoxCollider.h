@@ -5,7 +5,7 @@
 namespace deeper {
 
 class BoxCollider : public Collider {
-  public:
+public:
     const char* typeName() const override { return "BoxCollider"; }
 
     // Full size along the object's local axes.
@@ -15,7 +15,7 @@ class BoxCollider : public Collider {
     void visitFields(FieldVisitor& v) override;
     std::unique_ptr<btCollisionShape> createShapeInternal(Vec3 scale) override;
 
-  private:
+private:
     Vec3 size_{1.0f};
 };
 

@@ -13,7 +13,7 @@ namespace deeper {
 // shared by every collider that names it: the solid parts of a room shell.
 // File: {"boxes": [{"center": [x, y, z], "size": [x, y, z]}, ...]}.
 class BoxSet : public Asset {
-  public:
+public:
     struct Box {
         Vec3 center{0.0f};
         Vec3 size{1.0f}; // full size, every part above zero
@@ -28,7 +28,7 @@ class BoxSet : public Asset {
     static std::shared_ptr<BoxSet> loadAsset(const std::filesystem::path& file);
     static std::shared_ptr<BoxSet> fromJsonText(const std::string& text, const std::string& where);
 
-  private:
+private:
     std::vector<Box> boxes_;
 };
 

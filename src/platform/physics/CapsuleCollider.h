@@ -6,7 +6,7 @@ namespace deeper {
 
 // A capsule along one local axis; height is the full length, caps included.
 class CapsuleCollider : public Collider {
-  public:
+public:
     const char* typeName() const override { return "CapsuleCollider"; }
 
     enum Axis : int32_t { X = 0, Y = 1, Z = 2 };
@@ -21,7 +21,7 @@ class CapsuleCollider : public Collider {
     void visitFields(FieldVisitor& v) override;
     std::unique_ptr<btCollisionShape> createShapeInternal(Vec3 scale) override;
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int32_t direction_ = Y; // 0 x, 1 y, 2 z

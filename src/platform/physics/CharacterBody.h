@@ -25,7 +25,7 @@ struct CollisionFlags {
 // collider it ran into to the behaviours on its object (onCharacterBodyHit).
 // It is a collider too: rays, triggers and dynamic bodies meet the capsule.
 class CharacterBody : public Collider {
-  public:
+public:
     CharacterBody() = default;
 
     const char* typeName() const override { return "CharacterBody"; }
@@ -57,7 +57,7 @@ class CharacterBody : public Collider {
     // Upright whatever the object's rotation.
     void worldPoseInternal(Vec3& position, Quat& rotation) const override;
 
-  private:
+private:
     struct Sweep;
     Sweep sweep(Vec3 from, Vec3 motion);
     Vec3 depenetrate(Vec3 at);

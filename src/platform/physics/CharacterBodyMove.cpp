@@ -12,12 +12,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Time.h"
-#include "platform/physics/backend/BulletConvert.h"
-#include "platform/physics/backend/BulletLookup.h"
 #include "platform/physics/ColliderRuntime.h"
 #include "platform/physics/HookDelivery.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/BulletConvert.h"
+#include "platform/physics/backend/BulletLookup.h"
 
 #include <btBulletDynamicsCommon.h>
 

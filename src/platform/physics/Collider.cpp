@@ -1,9 +1,9 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/Fields.h"
-#include "platform/physics/backend/BulletConvert.h"
 #include "platform/physics/ColliderRuntime.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/BulletConvert.h"
 
 #include <btBulletCollisionCommon.h>
 

@@ -19,7 +19,7 @@ struct ColliderRuntime;
 // query, a body's collider moves with the body. A trigger reports what enters
 // and leaves it and blocks nothing.
 class Collider : public Behaviour {
-  public:
+public:
     Collider();
     ~Collider() override;
 
@@ -53,11 +53,11 @@ class Collider : public Behaviour {
     // Builds the shape if settings or the scale changed; true when it was rebuilt.
     bool ensureShapeInternal();
 
-  protected:
+protected:
     // After a setting of the shape changed: rebuild it, in the world if there.
     void shapeChanged();
 
-  private:
+private:
     bool isTrigger_ = false;
     Vec3 center_{0.0f};
     std::unique_ptr<ColliderRuntime> runtime_;

@@ -29,8 +29,8 @@ struct ColliderRuntime {
     // Follows a moving owner (a body or character body on it or above it)
     // rather than standing still; only such colliders meet static ones.
     bool moving = false;
-    uint32_t id = 0; // order of entry into the world, for a stable event order
-    int slot = -1;   // index in the world's collider list
+    uint32_t id = 0;      // order of entry into the world, for a stable event order
+    int slot = -1;        // index in the world's collider list
     int pendingSlot = -1; // index in the world's list of those waiting to join
 };
 

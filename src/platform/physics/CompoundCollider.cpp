@@ -14,7 +14,7 @@ namespace {
 
 // A compound that owns its child boxes.
 class OwnedCompoundShape final : public btCompoundShape {
-  public:
+public:
     explicit OwnedCompoundShape(size_t count) : btCompoundShape(true, static_cast<int>(count)) {
         boxes_.reserve(count);
     }
@@ -27,7 +27,7 @@ class OwnedCompoundShape final : public btCompoundShape {
         boxes_.push_back(std::move(box));
     }
 
-  private:
+private:
     std::vector<std::unique_ptr<btBoxShape>> boxes_;
 };
 

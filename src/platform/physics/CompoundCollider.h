@@ -11,7 +11,7 @@ namespace deeper {
 // of the collider costs one shared pointer, not a collider per box. Rays test
 // each box exactly, like a BoxCollider.
 class CompoundCollider : public Collider {
-  public:
+public:
     const char* typeName() const override { return "CompoundCollider"; }
 
     AssetRef<BoxSet> boxes;

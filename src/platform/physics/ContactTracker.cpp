@@ -2,13 +2,13 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/physics/BodyRuntime.h"
-#include "platform/physics/backend/BulletConvert.h"
-#include "platform/physics/backend/BulletLookup.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderRuntime.h"
 #include "platform/physics/HookDelivery.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/backend/BulletConvert.h"
+#include "platform/physics/backend/BulletLookup.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -73,8 +73,7 @@ void ContactTracker::update(btDispatcher& dispatcher) {
         if (!a || !b) continue;
         const bool trigger = a->isTrigger() || b->isTrigger();
         float closest = m->getContactPoint(0).getDistance();
-        for (int j = 1; j < count; ++j)
-            closest = std::min(closest, m->getContactPoint(j).getDistance());
+        for (int j = 1; j < count; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
         // A trigger holds what overlaps it; a contact may keep a hair's gap.
         if (closest > (trigger ? 0.0f : kContactSlop)) continue;
         if (!Layers::collide(a->object().layer, b->object().layer)) continue;
@@ -159,8 +158,7 @@ void ContactTracker::clear() {
 }
 
 void ContactTracker::deliver(const std::vector<Event>& events) {
-    for (const Event& e : events)
-        deliverOne(e);
+    for (const Event& e : events) deliverOne(e);
 }
 
 void ContactTracker::deliverOne(const Event& e) {
@@ -186,8 +184,7 @@ void ContactTracker::deliverOne(const Event& e) {
         sendToBehaviours(*a, hookName, [&](Behaviour& h) { begin ? h.onContactBegin(forA) : h.onContactEnd(forA); });
         if (!(b = e.b.get()) || !(a = e.a.get())) return;
         std::vector<ContactPoint> mirrored = e.contacts;
-        for (ContactPoint& p : mirrored)
-            p.normal = -p.normal;
+        for (ContactPoint& p : mirrored) p.normal = -p.normal;
         const Collision forB = collisionWith(*a, std::move(mirrored), -e.relativeVelocity);
         sendToBehaviours(*b, hookName, [&](Behaviour& h) { begin ? h.onContactBegin(forB) : h.onContactEnd(forB); });
         break;

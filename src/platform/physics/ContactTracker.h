@@ -16,7 +16,7 @@ class Collider;
 // contact begin/end events, each pair once, in a stable order (by the order in
 // which the colliders entered the world).
 class ContactTracker {
-  public:
+public:
     // Compares this step's touching pairs with the last step's and delivers the
     // difference, after the ends owed by colliders that left the world.
     void update(btDispatcher& dispatcher);
@@ -29,7 +29,7 @@ class ContactTracker {
     void flush(Collider& collider);
     void clear();
 
-  private:
+private:
     enum class Kind { TriggerEnter, TriggerExit, ContactBegin, ContactEnd };
     struct Pair {
         uint64_t key = 0;

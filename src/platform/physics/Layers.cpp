@@ -49,8 +49,7 @@ void Layers::setName(int layer, std::string name) {
 
 uint32_t Layers::mask(std::initializer_list<std::string_view> names) {
     uint32_t result = 0;
-    for (std::string_view name : names)
-        result |= bit(nameToLayer(name));
+    for (std::string_view name : names) result |= bit(nameToLayer(name));
     return result;
 }
 

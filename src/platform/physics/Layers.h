@@ -11,7 +11,7 @@ namespace deeper {
 // object's `layer` picks one; queries take a mask with one bit per layer.
 // Built in: "Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5.
 class Layers {
-  public:
+public:
     static constexpr int kCount = 32;
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;

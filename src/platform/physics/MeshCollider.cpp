@@ -18,11 +18,11 @@ struct MeshStore {
 
 // A triangle mesh shape that owns the arrays it points into.
 class OwnedMeshShape final : public btBvhTriangleMeshShape {
-  public:
+public:
     explicit OwnedMeshShape(std::unique_ptr<MeshStore> store)
         : btBvhTriangleMeshShape(&store->array, true), store_(std::move(store)) {}
 
-  private:
+private:
     std::unique_ptr<MeshStore> store_;
 };
 

@@ -11,7 +11,7 @@ namespace deeper {
 // their front faces look out of the solid: rays pass through back faces.
 // Bodies cannot carry a mesh; it always stands still with its object.
 class MeshCollider : public Collider {
-  public:
+public:
     const char* typeName() const override { return "MeshCollider"; }
 
     const std::vector<Vec3>& vertices() const { return vertices_; }
@@ -24,7 +24,7 @@ class MeshCollider : public Collider {
     std::unique_ptr<btCollisionShape> createShapeInternal(Vec3 scale) override;
     bool canBeCarriedInternal() const override { return false; }
 
-  private:
+private:
     std::vector<Vec3> vertices_;
     std::vector<int32_t> triangles_;
 };

@@ -1,10 +1,10 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/physics/backend/BulletConvert.h"
-#include "platform/physics/backend/BulletLookup.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/BulletConvert.h"
+#include "platform/physics/backend/BulletLookup.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -137,7 +137,7 @@ struct RayQuery final : btCollisionWorld::RayResultCallback {
 // of boxes exactly here (they are nearly all the level) and every other shape
 // through Bullet.
 class RayWalk final : public btBroadphaseRayCallback {
-  public:
+public:
     explicit RayWalk(RayQuery& query) : query_(query) {
         direction_ = (query.ray.to - query.ray.from) / query.ray.length;
         for (int i = 0; i < 3; ++i) {
@@ -181,7 +181,7 @@ class RayWalk final : public btBroadphaseRayCallback {
         return true;
     }
 
-  private:
+private:
     void throughBullet(btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose) {
         if (!insideOf(object, query_.ray.from)) {
             const btTransform from(btQuaternion::getIdentity(), query_.ray.from);

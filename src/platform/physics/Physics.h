@@ -20,7 +20,7 @@ class Collider;
 // meshes are hit only on their front faces. A zero or non-finite direction hits
 // nothing. Triggers are reported only when asked for.
 class Physics {
-  public:
+public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // Every layer but "Ignore Raycast".

@@ -3,8 +3,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BodyRuntime.h"
-#include "platform/physics/backend/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/backend/BulletConvert.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <btBulletDynamicsCommon.h>

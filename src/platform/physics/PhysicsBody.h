@@ -28,7 +28,7 @@ enum class ForceMode {
 // transform and pushes dynamic bodies aside. A body at rest falls asleep; its
 // velocity then reads exactly zero until something wakes it.
 class PhysicsBody final : public Behaviour {
-  public:
+public:
     PhysicsBody();
     ~PhysicsBody() override;
 
@@ -71,7 +71,7 @@ class PhysicsBody final : public Behaviour {
     BodyRuntime& runtimeInternal() { return *runtime_; }
     const BodyRuntime& runtimeInternal() const { return *runtime_; }
 
-  private:
+private:
     BodyRuntime& joined() const;
     void settingsChanged();
 

@@ -3,14 +3,14 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BodyRuntime.h"
-#include "platform/physics/backend/BulletConvert.h"
-#include "platform/physics/backend/BulletLookup.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderRuntime.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/backend/BulletConvert.h"
+#include "platform/physics/backend/BulletLookup.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -56,7 +56,7 @@ struct PairFilter final : btOverlapFilterCallback {
 
 // Collects Bullet's wireframes into the caller's list.
 class LineCollector final : public btIDebugDraw {
-  public:
+public:
     void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
         if (out) out->push_back(DebugLine{toVec3(from), toVec3(to), Color{color.x(), color.y(), color.z(), 1.0f}});
     }
@@ -137,8 +137,7 @@ PhysicsWorld::~PhysicsWorld() {
         b->runtimeInternal().pendingSlot = -1;
     }
     contacts_->clear();
-    while (!bodies_.empty())
-        removeBody(*bodies_.back());
+    while (!bodies_.empty()) removeBody(*bodies_.back());
     while (!colliders_.empty()) {
         Collider& c = *colliders_.back().collider;
         detachStandalone(c);
@@ -171,8 +170,7 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f)) return;
     syncTransforms();
-    for (PhysicsBody* body : bodies_)
-        body->runtimeInternal().velocityBeforeStep = body->velocity();
+    for (PhysicsBody* body : bodies_) body->runtimeInternal().velocityBeforeStep = body->velocity();
     bt_->world.stepSimulation(dt, 0);
     writeBackBodies();
     contacts_->update(bt_->dispatcher);

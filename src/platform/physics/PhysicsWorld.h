@@ -31,7 +31,7 @@ class Transform;
 // hidden again within one frame (a level's rooms, each filled and put away) never
 // costs a Bullet insert and removal.
 class PhysicsWorld {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -71,7 +71,7 @@ class PhysicsWorld {
     void selfMovedInternal(Collider& mover);
     btDiscreteDynamicsWorld& bulletInternal();
 
-  private:
+private:
     struct Bullet;
 
     void joinCollider(Collider& collider);

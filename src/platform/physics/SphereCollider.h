@@ -5,7 +5,7 @@
 namespace deeper {
 
 class SphereCollider : public Collider {
-  public:
+public:
     const char* typeName() const override { return "SphereCollider"; }
 
     float radius() const { return radius_; }
@@ -15,7 +15,7 @@ class SphereCollider : public Collider {
     // The largest axis of the object's scale scales the radius.
     std::unique_ptr<btCollisionShape> createShapeInternal(Vec3 scale) override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };
 

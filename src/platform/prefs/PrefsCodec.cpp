@@ -167,7 +167,8 @@ std::optional<PrefsEntries> PrefsCodec::decode(std::string_view bytes, std::stri
             const std::string_view rest = line.substr(4);
             const size_t space = rest.find(' ');
             const auto count = readNumber<size_t>(rest.substr(0, space));
-            const bool sumOk = space != std::string_view::npos && rest.substr(space + 1) == hex8(crc32(bytes.substr(0, pos)));
+            const bool sumOk =
+                space != std::string_view::npos && rest.substr(space + 1) == hex8(crc32(bytes.substr(0, pos)));
             if (!count || *count != entries.size() || !sumOk) {
                 error = "the file is damaged (its check line does not match)";
                 return std::nullopt;

@@ -13,7 +13,7 @@ class Scene;
 // A perspective view along the object's +z. Cameras of a scene draw in order of
 // depth into one image; the render features' passes run once per camera.
 class Camera final : public Behaviour {
-  public:
+public:
     enum class ClearFlags { SolidColor = 0, DepthOnly = 1, Nothing = 2 };
 
     Camera() = default;
@@ -50,7 +50,7 @@ class Camera final : public Behaviour {
     // Live cameras of a scene, by depth (ties keep registration order).
     static std::vector<Camera*> liveIn(const Scene& scene);
 
-  private:
+private:
     friend class LiveList<Camera>;
     static inline LiveList<Camera> live_;
     int liveSlot_ = -1;

@@ -10,7 +10,7 @@ namespace deeper {
 // frame; the renderer draws them over the 3D view when enabled (--debug-draw)
 // and empties the list after every frame, shown or not.
 class DebugLines {
-  public:
+public:
     static void drawLine(Vec3 from, Vec3 to, Color color = Colors::white);
     static void drawRay(Vec3 from, Vec3 direction, Color color = Colors::white) {
         drawLine(from, from + direction, color);
@@ -23,7 +23,7 @@ class DebugLines {
     // Bound the list so a frame that never renders (a stalled loop) cannot grow it forever.
     static constexpr size_t kMaxLines = 65536;
 
-  private:
+private:
     static inline std::vector<DebugLine> lines_;
     static inline bool enabled_ = false;
 };

@@ -17,7 +17,7 @@ class Texture;
 // 512, 1024 or 2048 pixels that holds them. World text and interface text both
 // draw from atlases of this kind.
 class FontAtlas {
-  public:
+public:
     struct Glyph {
         Vec2 offsetMin{0.0f}; // quad corners relative to the pen on the baseline, pixels, y up
         Vec2 offsetMax{0.0f};
@@ -50,7 +50,7 @@ class FontAtlas {
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
-  private:
+private:
     int pixelSize_;
     float ascent_ = 0.0f;
     float descent_ = 0.0f;

@@ -8,14 +8,14 @@ namespace deeper {
 
 // The six planes of a view volume, from a view-projection matrix.
 class Frustum {
-  public:
+public:
     explicit Frustum(const Mat4& viewProjection);
 
     // True when the box lies at least partly inside (conservative near corners).
     bool intersects(const Aabb& box) const;
     bool intersectsSphere(Vec3 center, float radius) const;
 
-  private:
+private:
     std::array<Vec4, 6> planes_; // inside where dot(plane.xyz, p) + plane.w >= 0
 };
 

@@ -6,15 +6,15 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
+#include "platform/render/RenderPipelineSettings.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/Window.h"
 #include "platform/render/backend/GlFullScreenPass.h"
 #include "platform/render/backend/GlMeshCache.h"
 #include "platform/render/backend/GlScenePass.h"
 #include "platform/render/backend/GlTarget.h"
 #include "platform/render/backend/GlTextureCache.h"
 #include "platform/render/backend/GlUiPass.h"
-#include "platform/render/RenderPipelineSettings.h"
-#include "platform/render/UiDrawList.h"
-#include "platform/render/Window.h"
 
 #include <GLES3/gl3.h>
 #include <algorithm>
@@ -105,7 +105,8 @@ void GlRenderer::render(Scene& scene) {
     GLuint glow = 0;
     if (settings.glowStrength > 0.0f) glow = drawGlow(settings.glowThreshold);
     targets_->screen.bind();
-    fullScreen_->drawPipelinePost(targets_->cameraColor.colorTexture(), glow, settings.glowStrength, settings.finalGamma());
+    fullScreen_->drawPipelinePost(targets_->cameraColor.colorTexture(), glow, settings.glowStrength,
+                                  settings.finalGamma());
 }
 
 unsigned GlRenderer::drawGlow(float threshold) {

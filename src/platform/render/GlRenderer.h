@@ -25,7 +25,7 @@ class GlUiPass;
 // post-processing (glow, dither), upscaled into the screen target. The interface is drawn on
 // the screen target at full resolution. endFrame copies it to the window.
 class GlRenderer final : public Renderer, public RenderContext {
-  public:
+public:
     // The window's context must be current. Raises GameError if a shader fails.
     explicit GlRenderer(Window& window);
     ~GlRenderer() override;
@@ -45,7 +45,7 @@ class GlRenderer final : public Renderer, public RenderContext {
     // Carries out the render passes' commands on the camera being drawn.
     void executeCommandBuffer(const CommandBuffer& buffer) override;
 
-  private:
+private:
     GlTarget& target(RenderTargetId id);
     // Blurs the bright parts of the camera image; returns the glow texture.
     unsigned drawGlow(float threshold);

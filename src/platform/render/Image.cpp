@@ -134,7 +134,7 @@ bool jpegTablesAreSound(std::span<const uint8_t> bytes) {
             at += marker == 0xFF ? 1 : 2; // fill byte, stuffed zero, restart or standalone marker
             continue;
         }
-        if (marker == 0xD9) return true; // the end of the picture
+        if (marker == 0xD9) return true;        // the end of the picture
         if (at + 4 > bytes.size()) return true; // cut short: the decoder reports it
         const size_t length = (size_t{bytes[at + 2]} << 8) | bytes[at + 3];
         // A table cut short would be read on past the end as zeros: refuse it.
@@ -174,7 +174,8 @@ std::pair<int, int> Image::checkedSize(std::span<const uint8_t> bytes, const std
         headerWidth = big32(bytes, 16);
         headerHeight = big32(bytes, 20);
     } else {
-        if (!jpegTablesAreSound(bytes)) throw DataError(name + ": not a readable JPEG picture (a damaged Huffman table)");
+        if (!jpegTablesAreSound(bytes))
+            throw DataError(name + ": not a readable JPEG picture (a damaged Huffman table)");
         int w = 0;
         int h = 0;
         int channels = 0;
@@ -186,9 +187,9 @@ std::pair<int, int> Image::checkedSize(std::span<const uint8_t> bytes, const std
     }
     if (headerWidth <= 0 || headerHeight <= 0 || headerWidth > kMaxSide || headerHeight > kMaxSide ||
         headerWidth * headerHeight > kMaxPixels) {
-        throw DataError(name + ": the picture is " + std::to_string(headerWidth) + " x " + std::to_string(headerHeight) +
-                        " pixels; the most is " + std::to_string(kMaxSide) + " on a side and " +
-                        std::to_string(kMaxPixels) + " in all");
+        throw DataError(name + ": the picture is " + std::to_string(headerWidth) + " x " +
+                        std::to_string(headerHeight) + " pixels; the most is " + std::to_string(kMaxSide) +
+                        " on a side and " + std::to_string(kMaxPixels) + " in all");
     }
     return {static_cast<int>(headerWidth), static_cast<int>(headerHeight)};
 }
@@ -199,7 +200,8 @@ Image Image::decodePng(std::span<const uint8_t> bytes, const std::string& name) 
     int w = 0;
     int h = 0;
     int channels = 0;
-    const std::vector<uint8_t> chunks = png ? withoutEmptyDataChunks(bytes) : std::vector<uint8_t>(bytes.begin(), bytes.end());
+    const std::vector<uint8_t> chunks =
+        png ? withoutEmptyDataChunks(bytes) : std::vector<uint8_t>(bytes.begin(), bytes.end());
     stbi_set_flip_vertically_on_load(1);
     unsigned char* data = stbi_load_from_memory(chunks.data(), static_cast<int>(chunks.size()), &w, &h, &channels, 4);
     if (!data) throw DataError(name + ": not a readable picture (" + stbi_failure_reason() + ")");

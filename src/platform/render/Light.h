@@ -13,7 +13,7 @@ class Scene;
 // along the object's local +z. The renderer lights with the live lights nearest
 // each object (see GlScenePass for the cap).
 class Light final : public Behaviour {
-  public:
+public:
     enum class Type { Spot = 0, Point = 1 };
 
     Light() = default;
@@ -39,7 +39,7 @@ class Light final : public Behaviour {
 
     static std::vector<Light*> liveIn(const Scene& scene);
 
-  private:
+private:
     friend class LiveList<Light>;
     static inline LiveList<Light> live_;
     int liveSlot_ = -1;

@@ -22,7 +22,7 @@ class Texture;
 // and the full-screen ones "Copy" and "FilmGrain" ("_GrainStrength",
 // "_VignetteStrength").
 class Material final : public Asset {
-  public:
+public:
     explicit Material(std::string name = "Default", std::string shader = "Lit");
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
@@ -76,7 +76,7 @@ class Material final : public Asset {
     //  "transparent": false, "doubleSided": false}
     static std::shared_ptr<Material> loadAsset(const std::filesystem::path& file);
 
-  private:
+private:
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::set<std::string> keywords_;

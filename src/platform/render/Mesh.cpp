@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 class MeshBuilder {
-  public:
+public:
     explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
 
     uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
@@ -43,7 +43,7 @@ class MeshBuilder {
         quad(a, b, c, d);
     }
 
-  private:
+private:
     Mesh& mesh_;
 };
 
@@ -254,8 +254,7 @@ std::shared_ptr<Mesh> compound(const json& root, const std::string& where) {
         const auto base = static_cast<uint32_t>(bucket.vertices.size());
         for (const MeshVertex& v : shape->vertices)
             bucket.vertices.push_back({turn * v.position + center, turn * v.normal, v.uv});
-        for (uint32_t index : shape->indices)
-            bucket.indices.push_back(base + index);
+        for (uint32_t index : shape->indices) bucket.indices.push_back(base + index);
     }
     // Sized once: the rooms' meshes are the largest the game keeps, and a list
     // grown by doubling would hold up to twice what it needs for the whole game.
@@ -272,8 +271,7 @@ std::shared_ptr<Mesh> compound(const json& root, const std::string& where) {
         const auto base = static_cast<uint32_t>(mesh->vertices.size());
         const auto first = static_cast<uint32_t>(mesh->indices.size());
         mesh->vertices.insert(mesh->vertices.end(), bucket.vertices.begin(), bucket.vertices.end());
-        for (uint32_t index : bucket.indices)
-            mesh->indices.push_back(base + index);
+        for (uint32_t index : bucket.indices) mesh->indices.push_back(base + index);
         mesh->submeshes.push_back({first, static_cast<uint32_t>(bucket.indices.size())});
     }
     mesh->finish();

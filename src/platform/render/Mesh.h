@@ -21,7 +21,7 @@ struct MeshVertex {
 // renderer that names the same mesh. Triangles wind counter-clockwise about
 // their outward normal. Submesh i is drawn with material i.
 class Mesh final : public Asset {
-  public:
+public:
     struct Submesh {
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
@@ -61,7 +61,7 @@ class Mesh final : public Asset {
     // threes and "submeshes" as [first index, index count] pairs (optional).
     static std::shared_ptr<Mesh> loadAsset(const std::filesystem::path& file);
 
-  private:
+private:
     Aabb bounds_;
     uint32_t version_ = 0;
 };

@@ -19,7 +19,7 @@ class Scene;
 // them; material() and materials() give this renderer its own copies, named
 // "<name> (Instance)", and from then on it draws with those.
 class MeshRenderer final : public Behaviour {
-  public:
+public:
     MeshRenderer() = default;
     ~MeshRenderer() override;
     const char* typeName() const override { return "MeshRenderer"; }
@@ -49,7 +49,7 @@ class MeshRenderer final : public Behaviour {
     static std::vector<MeshRenderer*> liveIn(const Scene& scene);
     static const std::vector<MeshRenderer*>& allLive() { return live_.items(); }
 
-  private:
+private:
     friend class LiveList<MeshRenderer>;
     void makeInstances();
 

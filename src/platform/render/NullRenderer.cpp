@@ -56,8 +56,7 @@ Image NullRenderer::readPixels() {
     image.width = size_.x;
     image.height = size_.y;
     image.rgba.assign(static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y) * 4u, 0);
-    for (size_t i = 3; i < image.rgba.size(); i += 4)
-        image.rgba[i] = 255;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }
 

@@ -13,7 +13,7 @@ namespace deeper {
 // requested fails as it would on the GPU), so a headless frame does the game's
 // work too.
 class NullRenderer final : public Renderer, public RenderContext {
-  public:
+public:
     explicit NullRenderer(IVec2 size = {1280, 720}) : size_(size) {}
 
     void beginFrame() override;
@@ -27,7 +27,7 @@ class NullRenderer final : public Renderer, public RenderContext {
     void executeCommandBuffer(const CommandBuffer& buffer) override;
     int blitsExecuted() const { return blits_; }
 
-  private:
+private:
     IVec2 size_;
     int blits_ = 0;
     std::set<int> requested_;

@@ -11,7 +11,7 @@ class Scene;
 // a biome's data) carries one on any object; without it the renderer uses these
 // defaults, which are the game's: nearly black ambient and a close, black fog.
 class RenderEnvironment final : public Behaviour {
-  public:
+public:
     RenderEnvironment() = default;
     ~RenderEnvironment() override;
     const char* typeName() const override { return "RenderEnvironment"; }
@@ -38,7 +38,7 @@ class RenderEnvironment final : public Behaviour {
     // What the renderer uses for a scene: its environment's values or the defaults.
     static Look lookOf(const Scene& scene);
 
-  private:
+private:
     friend class LiveList<RenderEnvironment>;
     static inline LiveList<RenderEnvironment> live_;
     int liveSlot_ = -1;

@@ -14,7 +14,7 @@ class FieldVisitor;
 // Something the pipeline's renderer configuration lists: created once when the
 // pipeline sets it up, then asked every frame, for every camera, to queue passes.
 class RenderFeature {
-  public:
+public:
     virtual ~RenderFeature() = default;
     virtual const char* typeName() const = 0;
     virtual void create() = 0;
@@ -23,12 +23,13 @@ class RenderFeature {
     virtual void visitFields(FieldVisitor&) {}
 
     // Feature types by the name pipeline files use.
-    template <class T> static void registerType(std::string name) {
+    template <class T>
+    static void registerType(std::string name) {
         add(std::move(name), [] { return std::make_shared<T>(); });
     }
     static std::shared_ptr<RenderFeature> createByName(std::string_view name);
 
-  private:
+private:
     static void add(std::string name, std::function<std::shared_ptr<RenderFeature>()> factory);
 };
 

@@ -31,7 +31,7 @@ struct RenderTargetId {
 
 // A temporary target's name and the id passes use for it.
 class RenderTargetHandle {
-  public:
+public:
     void init(const std::string& name);
     const std::string& name() const { return name_; }
     int id() const { return id_; }
@@ -39,14 +39,14 @@ class RenderTargetHandle {
     // The same id for the same name, for the whole run.
     static int propertyToId(const std::string& name);
 
-  private:
+private:
     std::string name_;
     int id_ = 0;
 };
 
 // Commands recorded by a pass and carried out when the context executes them.
 class CommandBuffer {
-  public:
+public:
     struct Command {
         enum class Type { GetTemporary, Blit };
         Type type = Type::Blit;
@@ -68,20 +68,20 @@ class CommandBuffer {
     void clear() { commands_.clear(); }
     const std::vector<Command>& commands() const { return commands_; }
 
-  private:
+private:
     std::vector<Command> commands_;
 };
 
 // Reuses command buffers across frames.
 class CommandBufferPool {
-  public:
+public:
     static CommandBuffer* get(const std::string& name);
     static void release(CommandBuffer* buffer);
 };
 
 // Carries out command buffers on the renderer that is drawing the camera.
 class RenderContext {
-  public:
+public:
     virtual ~RenderContext() = default;
     virtual void executeCommandBuffer(const CommandBuffer& buffer) = 0;
 };
@@ -92,7 +92,7 @@ struct RenderingData {
 };
 
 class RenderPass {
-  public:
+public:
     virtual ~RenderPass() = default;
     RenderPassEvent renderPassEvent = RenderPassEvent::BeforeRenderingPostProcessing;
     virtual void onCameraSetup(CommandBuffer&, const RenderingData&) {}
@@ -103,14 +103,14 @@ class RenderPass {
 // The renderer of one camera as features see it: its colour target and the
 // queue of passes for this frame.
 class CameraRenderer {
-  public:
+public:
     RenderTargetId cameraColorTarget() const { return RenderTargetId::cameraColor(); }
     void enqueuePass(RenderPass* pass);
     // Passes sorted by event, queue order kept within one event.
     std::vector<RenderPass*> sortedPasses() const;
     void clear() { passes_.clear(); }
 
-  private:
+private:
     std::vector<RenderPass*> passes_;
 };
 

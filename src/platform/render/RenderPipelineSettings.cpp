@@ -50,8 +50,7 @@ int RenderPipelineSettings::runCameraPasses(Camera& camera, const RenderTargetDe
     data.camera = &camera;
     data.cameraTargetDescriptor = target;
     CameraRenderer renderer;
-    for (const auto& feature : features_)
-        feature->addRenderPasses(renderer, data);
+    for (const auto& feature : features_) feature->addRenderPasses(renderer, data);
     const std::vector<RenderPass*> passes = renderer.sortedPasses();
     // Buffers go back to the pool even when a pass fails.
     struct Pooled {
@@ -63,16 +62,13 @@ int RenderPipelineSettings::runCameraPasses(Camera& camera, const RenderTargetDe
     };
     {
         Pooled setup("camera setup");
-        for (RenderPass* pass : passes)
-            pass->onCameraSetup(*setup.buffer, data);
+        for (RenderPass* pass : passes) pass->onCameraSetup(*setup.buffer, data);
         context.executeCommandBuffer(*setup.buffer);
     }
-    for (RenderPass* pass : passes)
-        pass->execute(context, data);
+    for (RenderPass* pass : passes) pass->execute(context, data);
     {
         Pooled cleanup("camera cleanup");
-        for (RenderPass* pass : passes)
-            pass->onCameraCleanup(*cleanup.buffer);
+        for (RenderPass* pass : passes) pass->onCameraCleanup(*cleanup.buffer);
         context.executeCommandBuffer(*cleanup.buffer);
     }
     return static_cast<int>(passes.size());

@@ -17,7 +17,7 @@ struct RenderTargetDescriptor;
 // which the 3D view is drawn, the multisample count, and the render features
 // whose passes run on every camera (the game's full-screen effect is one).
 class RenderPipelineSettings final : public Asset {
-  public:
+public:
     RenderPipelineSettings();
     ~RenderPipelineSettings() override;
 
@@ -55,7 +55,7 @@ class RenderPipelineSettings final : public Asset {
     //  "rendererFeatures": [{"type": "<registered name>", "fields": {...}}]}
     static std::shared_ptr<RenderPipelineSettings> loadAsset(const std::filesystem::path& file);
 
-  private:
+private:
     float renderScale_ = 1.0f;
     int msaaSampleCount_ = 0;
     std::vector<std::shared_ptr<RenderFeature>> features_;

@@ -28,7 +28,7 @@ struct UiDrawList;
 // and, for --screenshot FILE, after drawUi (before or after endFrame):
 //     renderer.writeScreenshot(FILE);  // or readPixels() for tests
 class Renderer {
-  public:
+public:
     Renderer();
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -53,10 +53,10 @@ class Renderer {
 
     const RenderStats& stats() const { return stats_; }
 
-  protected:
+protected:
     RenderStats stats_;
 
-  private:
+private:
     std::shared_ptr<RenderPipelineSettings> pipeline_;
 };
 

@@ -33,7 +33,8 @@ void append(Mesh& into, const Mesh& from, const Mesh::Submesh& sub, const Mat4& 
     // A mirrored part would turn inside out once its transform is baked in.
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const auto base = static_cast<uint32_t>(into.vertices.size());
-    const uint32_t end = std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(from.indices.size()));
+    const uint32_t end =
+        std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(from.indices.size()));
     // Only the vertices this submesh uses, renumbered in the order first met.
     std::vector<uint32_t> renumbered(from.vertices.size(), UINT32_MAX);
     for (uint32_t i = sub.firstIndex; i + 2 < end; i += 3) {

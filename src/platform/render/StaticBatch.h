@@ -15,7 +15,7 @@ class SceneObject;
 // has its own copies of its materials (a lamp that glows alone) or a transparent
 // material (drawn in depth order) is left as it is.
 class StaticBatch {
-  public:
+public:
     // Returns how many merged renderers were made.
     static int combine(SceneObject& root, const std::vector<MeshRenderer*>& parts);
 };

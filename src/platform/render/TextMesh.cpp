@@ -71,14 +71,12 @@ void TextMesh::rebuild() {
         lines.back().width = penX;
     }
     float widest = 0.0f;
-    for (const Line& l : lines)
-        widest = std::max(widest, l.width);
+    for (const Line& l : lines) widest = std::max(widest, l.width);
     const float alignFactor = alignment == Alignment::Left ? 0.0f : alignment == Alignment::Center ? 0.5f : 1.0f;
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t end = i + 1 < lines.size() ? lines[i + 1].firstVertex : mesh->vertices.size();
         const float shift = (widest - lines[i].width) * alignFactor;
-        for (size_t v = lines[i].firstVertex; v < end; ++v)
-            mesh->vertices[v].position.x += shift;
+        for (size_t v = lines[i].firstVertex; v < end; ++v) mesh->vertices[v].position.x += shift;
     }
     const float height = font.ascent() - font.descent() + lineStep * static_cast<float>(lines.size() - 1);
     // Anchors count left to right, then top to bottom, three to a row.
@@ -87,8 +85,7 @@ void TextMesh::rebuild() {
     const int row = a / 3;
     const float ax = static_cast<float>(column) * 0.5f * widest;
     const float ay = -(static_cast<float>(row) * 0.5f * height);
-    for (MeshVertex& v : mesh->vertices)
-        v.position = (v.position - Vec3(ax, ay, 0.0f)) * scale;
+    for (MeshVertex& v : mesh->vertices) v.position = (v.position - Vec3(ax, ay, 0.0f)) * scale;
     mesh->finish();
 
     mesh_ = std::move(mesh);

@@ -18,7 +18,7 @@ class Scene;
 // Glyphs come from the shared font atlas; the mesh is rebuilt when the text or
 // layout changes.
 class TextMesh final : public Behaviour {
-  public:
+public:
     enum class Anchor {
         UpperLeft,
         UpperCenter,
@@ -52,7 +52,7 @@ class TextMesh final : public Behaviour {
 
     static std::vector<TextMesh*> liveIn(const Scene& scene);
 
-  private:
+private:
     friend class LiveList<TextMesh>;
     void rebuild();
 

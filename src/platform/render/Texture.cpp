@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace deeper {
 namespace {
 
@@ -74,8 +73,7 @@ Color Texture::getPixel(int x, int y) const {
 
 void Texture::fill(Color c) {
     for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x)
-            setPixel(x, y, c);
+        for (int x = 0; x < width_; ++x) setPixel(x, y, c);
     }
 }
 

@@ -18,7 +18,7 @@ namespace deeper {
 // a file is checked from its header at once and decoded the first time its pixels
 // are needed: a scene names pictures (the story notes') it may never show.
 class Texture final : public Asset {
-  public:
+public:
     enum class Filter { Point, Bilinear };
     enum class Format { Rgba8, Alpha8 };
 
@@ -56,7 +56,7 @@ class Texture final : public Asset {
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t gpuVersion = 0;
 
-  private:
+private:
     Texture(int width, int height, std::vector<uint8_t> encoded, std::string source);
     void decode() const;
     size_t bytesPerPixel() const { return format_ == Format::Alpha8 ? 1u : 4u; }

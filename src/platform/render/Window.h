@@ -24,7 +24,7 @@ struct WindowSettings {
 // With SDL_VIDEODRIVER=offscreen the context lives on an EGL pbuffer, so the
 // same code renders without any display server.
 class Window {
-  public:
+public:
     // Raises GameError with SDL's message when the window or the context fails.
     explicit Window(const WindowSettings& settings = {});
     ~Window();
@@ -40,7 +40,7 @@ class Window {
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     SDL_Window* sdlWindow() const { return window_; }
 
-  private:
+private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;

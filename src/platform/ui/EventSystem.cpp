@@ -136,8 +136,7 @@ void EventSystem::process(Scene& scene, const PointerInput& input) {
         return;
     }
     case PointerInput::Kind::Scroll:
-        executeHierarchy<ScrollHandler>(top, "scroll",
-                                        [&](ScrollHandler& h) { h.onScroll(state.data, input.scroll); });
+        executeHierarchy<ScrollHandler>(top, "scroll", [&](ScrollHandler& h) { h.onScroll(state.data, input.scroll); });
         return;
     }
 }
@@ -254,9 +253,8 @@ void EventSystem::press(PointerState& state, SceneObject* top) {
 
     SceneObject* dragTarget = handlerObject<DragHandler>(top);
     e.pointerDrag = Ref<SceneObject>(dragTarget);
-    execute<InitializePotentialDragHandler>(dragTarget, "potential drag", [&](InitializePotentialDragHandler& h) {
-        h.onInitializePotentialDrag(e);
-    });
+    execute<InitializePotentialDragHandler>(dragTarget, "potential drag",
+                                            [&](InitializePotentialDragHandler& h) { h.onInitializePotentialDrag(e); });
 }
 
 void EventSystem::drag(PointerState& state) {

@@ -37,9 +37,7 @@ public:
 
     float ascent(float size) const { return static_cast<float>(ascent_) * emScale_ * size; }
     float descent(float size) const { return static_cast<float>(descent_) * emScale_ * size; } // negative
-    float lineHeight(float size) const {
-        return static_cast<float>(ascent_ - descent_ + lineGap_) * emScale_ * size;
-    }
+    float lineHeight(float size) const { return static_cast<float>(ascent_ - descent_ + lineGap_) * emScale_ * size; }
     float advance(char32_t c, float size) const;
     float kerning(char32_t left, char32_t right, float size) const;
     bool hasGlyph(char32_t c) const { return glyphIndex(c) != 0; }

@@ -23,7 +23,7 @@ public:
     void visitOperations(OperationVisitor& v) override;
 
     Color color{1.0f};
-    bool raycastTarget = true; // whether pointers can hit it
+    bool raycastTarget = true;   // whether pointers can hit it
     AssetRef<Material> material; // its "_Color" multiplies the colour
 
     void setAlpha(float alpha) { color.a = alpha; }

@@ -18,8 +18,8 @@ public:
 
     AssetRef<Texture> picture;
     Type type = Type::Simple;
-    Vec4 border{0.0f};         // sliced borders in picture pixels: left, bottom, right, top
-    float borderScale = 1.0f;  // canvas units per picture pixel of border
+    Vec4 border{0.0f};           // sliced borders in picture pixels: left, bottom, right, top
+    float borderScale = 1.0f;    // canvas units per picture pixel of border
     bool preserveAspect = false; // simple pictures fit inside the rectangle, centred
 
     void setPicture(std::shared_ptr<Texture> texture) { picture = AssetRef<Texture>(std::move(texture)); }

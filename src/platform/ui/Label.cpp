@@ -1,10 +1,10 @@
 #include "platform/ui/Label.h"
 
 #include "platform/core/Fields.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
-#include "platform/core/Utf8.h"
 
 #include <cmath>
 
@@ -74,8 +74,7 @@ void Label::paintText(UiPainter& painter, Font& font, const TextLayout& lay, flo
         if (column == 1) left = screenRect.center().x - lineWidth * 0.5f;
         if (column == 2) left = screenRect.max.x - lineWidth;
         // Whole pixels for the baseline and each pen position keep glyphs sharp.
-        const float baseline =
-            std::round(top - (static_cast<float>(li) * lay.lineHeight + lead + lay.ascent) * scale);
+        const float baseline = std::round(top - (static_cast<float>(li) * lay.lineHeight + lead + lay.ascent) * scale);
         for (size_t i = line.begin; i < line.end; ++i) {
             const FontAtlas::Glyph* g = atlas.find(lay.chars[i]);
             if (!g || g->empty()) continue;

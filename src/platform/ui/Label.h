@@ -34,10 +34,10 @@ public:
     void visitFields(FieldVisitor& v) override;
 
     std::string text;
-    AssetRef<Font> font;     // the game's font when not set
-    float fontSize = 32.0f;  // em size in canvas units
+    AssetRef<Font> font;    // the game's font when not set
+    float fontSize = 32.0f; // em size in canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;        // break lines at the rectangle's width
+    bool wrap = true; // break lines at the rectangle's width
     float lineSpacing = 1.0f;
 
     void populate(UiPainter& painter, const Rect& screenRect) override;

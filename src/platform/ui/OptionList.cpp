@@ -1,10 +1,10 @@
 #include "platform/ui/OptionList.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
-#include "platform/core/Utf8.h"
 
 #include <algorithm>
 
@@ -129,7 +129,8 @@ void OptionList::paintPopup(UiPainter& painter) {
         const float top = area.max.y - step * static_cast<float>(i);
         Rect item{{area.min.x + inset, top - step + inset}, {area.max.x - inset, top - inset}};
         Color back = static_cast<int>(i) == value() ? chosenItemColor : itemColor;
-        if (static_cast<int>(i) == hoveredItem_ || static_cast<int>(i) == pressedItem_) back *= Color(1.35f, 1.35f, 1.35f, 1.0f);
+        if (static_cast<int>(i) == hoveredItem_ || static_cast<int>(i) == pressedItem_)
+            back *= Color(1.35f, 1.35f, 1.35f, 1.0f);
         painter.fill(item, back);
         Rect textArea{{item.min.x + 16.0f * scale, item.min.y}, {item.max.x - 16.0f * scale, item.max.y}};
         const TextLayout layout = TextLayout::build(font, decodeUtf8(options[i]), size);

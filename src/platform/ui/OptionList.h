@@ -27,8 +27,8 @@ public:
     std::vector<std::string> options;
     Ref<Label> captionText;
     UiEvent onValueChanged;
-    float itemHeight = 64.0f;   // canvas units
-    float itemFontSize = 0.0f;  // 0: the caption's size
+    float itemHeight = 64.0f;  // canvas units
+    float itemFontSize = 0.0f; // 0: the caption's size
     Color listColor{0.05f, 0.05f, 0.06f, 0.96f};
     Color itemColor{0.12f, 0.12f, 0.13f, 1.0f};
     Color chosenItemColor{0.32f, 0.08f, 0.07f, 1.0f};

@@ -15,7 +15,7 @@ namespace deeper::ui {
 // finger) for as long as the pointer is known, so a handler sees the same press
 // position and targets from down to up.
 struct PointerEventData {
-    int pointerId = 0;      // the mouse is kMousePointerId; fingers keep their own ids
+    int pointerId = 0; // the mouse is kMousePointerId; fingers keep their own ids
     bool isTouch = false;
     Vec2 position{0.0f};      // screen pixels, (0, 0) at the lower-left corner
     Vec2 delta{0.0f};         // movement since the last event of this pointer

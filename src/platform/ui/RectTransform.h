@@ -41,7 +41,8 @@ public:
 
     // This element's rectangle inside a parent rectangle (both in canvas units).
     Rect layoutIn(const Rect& parent) const {
-        return Rect{parent.min + anchorMin * parent.size() + offsetMin, parent.min + anchorMax * parent.size() + offsetMax};
+        return Rect{parent.min + anchorMin * parent.size() + offsetMin,
+                    parent.min + anchorMax * parent.size() + offsetMax};
     }
     // The rectangle in canvas units, origin at the canvas's lower-left corner.
     Rect rect() const { return rectOf(object()); }

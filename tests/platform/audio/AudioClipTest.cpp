@@ -3,8 +3,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/OggDecoder.h"
 #include "platform/audio/WavDecoder.h"
-#include "platform/core/Log.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 #include "platform/data/Assets.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,7 @@ void put32(Bytes& b, uint32_t v) {
     put16(b, v >> 16);
 }
 void putTag(Bytes& b, const char* tag) {
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>(tag[i]));
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
 }
 void putChunk(Bytes& b, const char* tag, const Bytes& body, uint32_t declared) {
     putTag(b, tag);
@@ -67,8 +66,7 @@ Bytes makeWav(const WavLayout& layout, const Bytes& samples) {
         put16(fmt, layout.bits);
         put32(fmt, 0);
         put16(fmt, layout.format); // the sub-format GUID starts with the real code
-        for (int i = 0; i < 14; ++i)
-            fmt.push_back(0);
+        for (int i = 0; i < 14; ++i) fmt.push_back(0);
     }
     fmt.resize(std::min<size_t>(fmt.size(), layout.extensible ? fmt.size() : layout.fmtSize));
     Bytes body;
@@ -174,7 +172,7 @@ TEST(WavDecoding, WhatCannotBePlayedFailsNamingTheFile) {
 }
 
 class ClipFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Assets::clear();
         Assets::setDataRoot(DEEPER_SOURCE_DIR "/tests/platform/audio/files");
@@ -196,8 +194,7 @@ TEST_F(ClipFiles, OggVorbisLoadsByPathAndIsSharedByEveryone) {
     // A 440 Hz tone crosses zero 880 times a second.
     int crossings = 0;
     const auto& s = clip.samples();
-    for (size_t i = 1; i < s.size(); ++i)
-        crossings += (s[i - 1] < 0) != (s[i] < 0);
+    for (size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
     EXPECT_NEAR(crossings / clip.length(), 880.0, 20.0);
 }
 
@@ -208,7 +205,8 @@ TEST(OggDecoding, AFileOverTheSizeCapIsRefusedBeforeDecoding) {
         AudioClip::fromBytes(huge, "sounds/huge.ogg");
         ADD_FAILURE() << "a sound over the cap was decoded";
     } catch (const DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("sounds/huge.ogg: the file is larger than"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("sounds/huge.ogg: the file is larger than"), std::string::npos)
+            << e.what();
     }
 }
 

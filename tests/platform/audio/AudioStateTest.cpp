@@ -20,7 +20,7 @@ enum class Backend { Null, Loopback };
 // The same script on the silent device (a hand-driven clock) and on OpenAL
 // (time passes as samples are mixed): both must agree.
 class VoiceStates : public ::testing::TestWithParam<Backend> {
-  protected:
+protected:
     void SetUp() override {
         if (GetParam() == Backend::Null) {
             AudioEngine::startWith(std::make_unique<NullAudioDevice>([this] { return clock_; }));
@@ -197,7 +197,7 @@ TEST(SilentAudio, WhenEveryVoiceIsTakenFurtherSoundsAreDroppedWithOneLine) {
 }
 
 class AudioData : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         registerAudioComponents();
         Assets::clear();

@@ -55,8 +55,7 @@ TEST(GeneratedSounds, EveryClipIsBuiltPlayableAndSoundsLikeSomething) {
         if (recipe.loops) {
             // The seam is no bigger a step than the sound makes anyway.
             std::vector<int> steps;
-            for (size_t i = 1; i < s.size(); ++i)
-                steps.push_back(std::abs(s[i] - s[i - 1]));
+            for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
             std::sort(steps.begin(), steps.end());
             const int typical = steps[steps.size() * 99 / 100];
             EXPECT_LE(std::abs(s.front() - s.back()), typical);

@@ -13,8 +13,7 @@ namespace {
 double rmsOf(const std::vector<float>& samples) {
     if (samples.empty()) return 0.0;
     double sum = 0.0;
-    for (float v : samples)
-        sum += static_cast<double>(v) * v;
+    for (float v : samples) sum += static_cast<double>(v) * v;
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 

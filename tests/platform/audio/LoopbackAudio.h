@@ -33,7 +33,7 @@ std::shared_ptr<AudioClip> rampClip(double seconds, double amplitude = 0.8);
 // A scene with a listener, on an engine that mixes into memory: render() plays
 // the game's frames, updating the engine before each one.
 class LoopbackAudio : public ::testing::Test {
-  protected:
+protected:
     static constexpr int kRate = 44100;
 
     void SetUp() override;

@@ -188,7 +188,8 @@ TEST_F(SceneFixture, FindsActiveObjectsByNameAndPath) {
 
 TEST_F(SceneFixture, PhysicsStepsFollowOwedTime) {
     int steps = 0;
-    FrameLoop counting{FrameHooks{nullptr, [&](float dt) {
+    FrameLoop counting{FrameHooks{nullptr,
+                                  [&](float dt) {
                                       EXPECT_FLOAT_EQ(dt, 0.02f);
                                       ++steps;
                                   },

@@ -36,17 +36,25 @@ TEST_F(DataErrors, MessagesNameTheFileAndTheField) {
     const Case cases[] = {
         {R"({"components": [{"type": "Nope"}]})", "bad.json: root.components[0].type: unknown component type \"Nope\""},
         {R"({"components": [{"type": "Linker", "fields": {"cnt": 1}}]})", "unknown field \"cnt\""},
-        {R"({"components": [{"type": "Linker", "fields": {"count": "seven"}}]})", "(Linker).fields.count: expected an integer"},
+        {R"({"components": [{"type": "Linker", "fields": {"count": "seven"}}]})",
+         "(Linker).fields.count: expected an integer"},
         {R"({"components": [{"type": "Linker", "fields": {"count": 1.5}}]})", "fields.count: expected an integer"},
-        {R"({"components": [{"type": "Linker", "fields": {"offset": [1, 2]}}]})", "fields.offset: expected an array of 3"},
-        {R"({"components": [{"type": "Linker", "fields": {"sockets": [{"label": 3}]}}]})", "fields.sockets[0].label: expected a string"},
-        {R"({"components": [{"type": "Linker", "fields": {"target": {"ref": "Ghost"}}}]})", "fields.target: no object at \"Ghost\""},
+        {R"({"components": [{"type": "Linker", "fields": {"offset": [1, 2]}}]})",
+         "fields.offset: expected an array of 3"},
+        {R"({"components": [{"type": "Linker", "fields": {"sockets": [{"label": 3}]}}]})",
+         "fields.sockets[0].label: expected a string"},
+        {R"({"components": [{"type": "Linker", "fields": {"target": {"ref": "Ghost"}}}]})",
+         "fields.target: no object at \"Ghost\""},
         {R"({"components": [{"type": "Linker", "fields": {"peer": {"ref": "Kid"}}}], "children": [{"name": "Kid"}]})",
          "fields.peer: \"Kid\" has no component"},
-        {R"({"components": [{"type": "Linker", "fields": {"notes": "missing.txt"}}]})", "fields.notes: missing.txt: no such asset file"},
-        {R"({"components": [{"type": "Linker", "fields": {"notes": "../secret.txt"}}]})", "asset paths are relative to the data folder"},
-        {R"({"components": [{"type": "Linker", "fields": {"notes": "/etc/passwd"}}]})", "asset paths are relative to the data folder"},
-        {R"({"children": [{"prefab": "prefabs/none.json"}]})", "root.children[0].prefab: prefabs/none.json: no such asset file"},
+        {R"({"components": [{"type": "Linker", "fields": {"notes": "missing.txt"}}]})",
+         "fields.notes: missing.txt: no such asset file"},
+        {R"({"components": [{"type": "Linker", "fields": {"notes": "../secret.txt"}}]})",
+         "asset paths are relative to the data folder"},
+        {R"({"components": [{"type": "Linker", "fields": {"notes": "/etc/passwd"}}]})",
+         "asset paths are relative to the data folder"},
+        {R"({"children": [{"prefab": "prefabs/none.json"}]})",
+         "root.children[0].prefab: prefabs/none.json: no such asset file"},
         {R"({"layer": "Nowhere"})", "root.layer: unknown layer \"Nowhere\""},
         {R"({"colour": 1})", "root: unknown key \"colour\""},
         {R"({"name": "x", )", "bad.json: not valid JSON"},
@@ -83,7 +91,8 @@ TEST_F(DataErrors, NestingPastTheLimitIsRefusedNamingTheFile) {
         {ObjectBuilder::kMaxDepth, "objects nest deeper than 64 levels"},
         {20000, "bad.json: arrays and objects nest deeper than 256 levels"},
     };
-    for (const auto& c : cases) EXPECT_NE(errorOf(nestedChildren(c.depth)).find(c.expected), std::string::npos) << c.depth;
+    for (const auto& c : cases)
+        EXPECT_NE(errorOf(nestedChildren(c.depth)).find(c.expected), std::string::npos) << c.depth;
     EXPECT_THROW(loadSceneJson(R"({"objects": [)" + nestedChildren(20000) + "]}", "deep.json"), DataError);
 }
 
@@ -91,7 +100,8 @@ TEST_F(DataErrors, AFailedSceneLoadLeavesTheActiveSceneAlone) {
     Scene current;
     Scene::setActive(&current);
     EXPECT_THROW(loadSceneJson(R"({"objects": [{"name": "A", "components": [{"type": "Linker",
-        "fields": {"target": {"ref": "Nobody"}}}]}]})", "broken.json"),
+        "fields": {"target": {"ref": "Nobody"}}}]}]})",
+                               "broken.json"),
                  DataError);
     EXPECT_EQ(Scene::active(), &current);
 }

@@ -8,7 +8,7 @@ namespace deeper {
 namespace {
 
 class ScriptedInputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Input::reset();
         script = std::make_shared<ScriptedInput>();
@@ -167,8 +167,7 @@ TEST(KeyNames, NamesAndNumbersGiveTheGamesCodes) {
         {"304", KeyCode::LeftShift}, {"escape", KeyCode::Escape}, {"space", KeyCode::Space},
         {"up", KeyCode::UpArrow},    {"f12", KeyCode::F12},       {"7", KeyCode::Alpha7},
     };
-    for (const auto& [name, code] : cases)
-        EXPECT_EQ(keyCodeFromName(name), code) << name;
+    for (const auto& [name, code] : cases) EXPECT_EQ(keyCodeFromName(name), code) << name;
     EXPECT_EQ(keyCodeFromName("f13"), std::nullopt);
     EXPECT_EQ(keyCodeFromName("9999"), std::nullopt);
 }

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // The scripted input and, on some frames, what only a controller or a lost focus
 // writes: the sticks, and every key let go at once.
 class PadAndScript final : public InputBackend {
-  public:
+public:
     explicit PadAndScript(std::shared_ptr<ScriptedInput> script) : script_(std::move(script)) {}
     void poll(InputState& state) override {
         const int64_t frame = script_->frame();
@@ -36,7 +36,7 @@ class PadAndScript final : public InputBackend {
         if (frame == 9) state.releaseAllKeys();
     }
 
-  private:
+private:
     std::shared_ptr<ScriptedInput> script_;
 };
 
@@ -101,7 +101,7 @@ std::vector<uint8_t> bytesOf(const fs::path& file) {
 }
 
 class ReplayTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Input::reset();
         Time::reset();

@@ -9,7 +9,7 @@ namespace {
 
 // A hidden window under the offscreen video driver, and SdlInput on it.
 class SdlInputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("input", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);

@@ -30,7 +30,8 @@ TEST(StandartMethods, RotVectorTurnsAndKeepsLength) {
 }
 
 TEST(StandartMethods, EasingSmoothSquared) {
-    const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {0.25f, 0.125f}, {0.5f, 0.5f}, {0.75f, 0.875f}, {1.0f, 1.0f}};
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f}, {0.25f, 0.125f}, {0.5f, 0.5f}, {0.75f, 0.875f}, {1.0f, 1.0f}};
     for (auto [x, y] : cases) EXPECT_FLOAT_EQ(standartMethods::EasingSmoothSquared(x), y) << x;
 }
 

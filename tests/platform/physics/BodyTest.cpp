@@ -11,7 +11,7 @@ using testing::expectNear;
 using testing::PhysicsFixture;
 
 class Bodies : public PhysicsFixture {
-  protected:
+protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         box("floor", {0, -0.5f, 0}, {20, 1, 20});

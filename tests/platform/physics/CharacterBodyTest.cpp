@@ -18,7 +18,7 @@ constexpr float kGravityStep = -0.05f; // what a falling walker adds each frame,
 // A floor whose top is y = 0 from x = -10 to x = 4, and a walker standing on it
 // at the origin: radius 0.5, height 2, its object's origin at its feet.
 class Walking : public PhysicsFixture {
-  protected:
+protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         box("floor", {-3, -0.5f, 0}, {14, 1, 20});

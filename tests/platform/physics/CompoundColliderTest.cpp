@@ -20,13 +20,13 @@ using testing::PhysicsFixture;
 // A 10 x 10 room turned a quarter about y at x = 20: floor (top y = 0), a wall
 // across +z at z = 4 (its face at 3.9) and a crate standing at the centre.
 class Shell : public PhysicsFixture {
-  protected:
+protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         room.transform().setPosition({20, 0, 0});
         room.transform().setLocalRotation(eulerDegrees(0, 90, 0));
         shell.setBoxes(std::make_shared<BoxSet>(std::vector<BoxSet::Box>{
-            {{0, -0.5f, 0}, {10, 1, 10}}, // floor
+            {{0, -0.5f, 0}, {10, 1, 10}},  // floor
             {{0, 1.5f, 4}, {10, 3, 0.2f}}, // wall
             {{0, 0.5f, 0}, {1, 1, 1}},     // crate
         }));
@@ -98,7 +98,8 @@ TEST(BoxSetFile, MalformedFilesAreRefusedNamingTheFileAndTheBox) {
         {"[1, 2]", "shell.json: not a JSON object"},
         {"{}", "shell.json: boxes: expected a list"},
         {R"({"boxes": [3]})", "shell.json: boxes[0]: expected an object"},
-        {R"({"boxes": [{"center": [0, 0], "size": [1, 1, 1]}]})", "shell.json: boxes[0].center: expected three numbers"},
+        {R"({"boxes": [{"center": [0, 0], "size": [1, 1, 1]}]})",
+         "shell.json: boxes[0].center: expected three numbers"},
         {R"({"boxes": [{"center": [0, 0, 0], "size": [1, 1, 1]}, {"center": [0, 0, 0], "size": [1, 0, 1]}]})",
          "shell.json: boxes[1].size: every part must be above 0"},
     };

@@ -16,7 +16,7 @@ namespace {
 using testing::PhysicsFixture;
 
 class PhysicsData : public PhysicsFixture {
-  protected:
+protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         registerPhysicsComponents();

@@ -15,7 +15,7 @@ using Journal = std::vector<std::string>;
 
 // A doorway's trigger volume at x = 3 and a walker that can pass through it.
 class Triggers : public PhysicsFixture {
-  protected:
+protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         box("floor", {0, -0.5f, 0}, {20, 1, 20});
@@ -136,7 +136,7 @@ TEST_F(Triggers, AVolumeCarriedByAWalkerReportsTheWallsItReaches) {
 }
 
 class Contacts : public PhysicsFixture {
-  protected:
+protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         logOn(box("floor", {0, -0.5f, 0}, {20, 1, 20}));

@@ -20,7 +20,7 @@ namespace deeper::testing {
 // Writes every physics event its object receives into a shared journal as
 // "<own name> <event> <other name>".
 class EventLog : public Behaviour {
-  public:
+public:
     explicit EventLog(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
     const char* typeName() const override { return "EventLog"; }
 
@@ -36,7 +36,7 @@ class EventLog : public Behaviour {
     Collision lastBegin;
     std::vector<CharacterBodyHit> hits;
 
-  private:
+private:
     void note(const char* what, Collider& other) {
         if (journal_) journal_->push_back(name() + " " + what + " " + other.name());
     }
@@ -46,7 +46,7 @@ class EventLog : public Behaviour {
 // A small real world: a scene, a physics world stepped by the frame loop at the
 // host's fixed step, and helpers that build boxes.
 class PhysicsFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Time::reset();
         Layers::reset();

@@ -1,11 +1,11 @@
 #include "PhysicsFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <algorithm>
@@ -68,8 +68,7 @@ TEST_F(Queries, RayStartingInsideAColliderPassesOutOfIt) {
     auto& sphere = shell.addComponent<SphereCollider>();
     auto& capsule = shell.addComponent<CapsuleCollider>();
     for (Collider* inside : std::vector<Collider*>{shell.getComponent<BoxCollider>(), &sphere, &capsule}) {
-        for (Collider* c : shell.getComponentsInChildren<Collider>())
-            c->setEnabled(c == inside);
+        for (Collider* c : shell.getComponentsInChildren<Collider>()) c->setEnabled(c == inside);
         RaycastHit hit;
         ASSERT_TRUE(Physics::raycast({0, 0.2f, 0}, {0, 0, 1}, hit)) << inside->typeName();
         EXPECT_EQ(hit.object()->name, "far") << inside->typeName();
@@ -97,8 +96,7 @@ TEST_F(Queries, RaycastAllListsEachColliderOnceNearestFirst) {
     box("aside", {5, 0, 6}, Vec3{1});
     const auto hits = Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 20.0f);
     std::vector<std::string> names;
-    for (const RaycastHit& h : hits)
-        names.push_back(h.object()->name);
+    for (const RaycastHit& h : hits) names.push_back(h.object()->name);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_NEAR(hits[1].distance, 5.5f, 1e-3f);
 }
@@ -137,8 +135,7 @@ TEST_F(Queries, OverlapSphereFindsTheCollidersAroundAPoint) {
     box("item", {-1.2f, 0, 0}, Vec3{1}, 9);
     auto names = [](const std::vector<Collider*>& found) {
         std::vector<std::string> out;
-        for (Collider* c : found)
-            out.push_back(c->name());
+        for (Collider* c : found) out.push_back(c->name());
         std::sort(out.begin(), out.end());
         return out;
     };

@@ -104,8 +104,8 @@ TEST(PrefsCodec, RejectsBadEntriesEvenWithAMatchingCheckLine) {
         {"s a 1\n", 1},          // unknown kind
         {"i a%4 1\n", 1},        // cut escape
         {"i a%zz 1\n", 1},       // not hex
-        {"i a\tb 1\n", 1},      // raw control byte in a key
-        {"i a 1\ni a 2\n", 2},  // duplicate key
+        {"i a\tb 1\n", 1},       // raw control byte in a key
+        {"i a 1\ni a 2\n", 2},   // duplicate key
         {"ia 1\n", 1},           // no separator
         {"i a 1\n", 2},          // count does not match
     };

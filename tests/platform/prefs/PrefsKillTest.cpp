@@ -49,8 +49,7 @@ class PrefsKill : public ::testing::TestWithParam<KillRound> {};
 
 TEST_P(PrefsKill, EveryKillLeavesOneWholeWrite) {
     const KillRound round = GetParam();
-    const fs::path folder = fs::path(DEEPER_TEST_OUTPUT_DIR) / "prefs" /
-                            ("kill_" + std::to_string(round.writers));
+    const fs::path folder = fs::path(DEEPER_TEST_OUTPUT_DIR) / "prefs" / ("kill_" + std::to_string(round.writers));
     fs::remove_all(folder);
     const fs::path file = folder / "prefs.txt";
     std::mt19937 random(20 + static_cast<unsigned>(round.writers));

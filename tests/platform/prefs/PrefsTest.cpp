@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         Log::setConsole(false);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(DEEPER_TEST_OUTPUT_DIR) / "prefs" / (std::string(info->test_suite_name()) + "." + info->name());
+        folder =
+            fs::path(DEEPER_TEST_OUTPUT_DIR) / "prefs" / (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(folder);
         file = folder / "deeper" / "prefs.txt";
         Prefs::setFile(file);
@@ -209,12 +210,15 @@ TEST(PrefsDefaultFile, FollowsTheConfigurationFolderConvention) {
         {nullptr, nullptr, ""},
     };
     for (const auto& c : cases) {
-        if (c.config) setenv("XDG_CONFIG_HOME", c.config, 1); else unsetenv("XDG_CONFIG_HOME");
-        if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+        if (c.config) setenv("XDG_CONFIG_HOME", c.config, 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        if (c.home) setenv("HOME", c.home, 1);
+        else unsetenv("HOME");
         EXPECT_EQ(Prefs::defaultFile().string(), c.expected);
     }
     setenv("HOME", savedHome.c_str(), 1);
-    if (savedConfig) setenv("XDG_CONFIG_HOME", savedConfigValue.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    if (savedConfig) setenv("XDG_CONFIG_HOME", savedConfigValue.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

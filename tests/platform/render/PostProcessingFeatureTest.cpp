@@ -79,8 +79,7 @@ TEST(PostProcessingFeature, RunsOncePerCameraPerFrameThroughATemporaryTarget) {
     EXPECT_EQ(feature->pass()->renderPassEvent, RenderPassEvent::BeforeRenderingPostProcessing);
     EXPECT_EQ(feature->pass()->tempRenderTargetHandler.name(), "_TemporaryColorTexture");
 
-    for (int frame = 0; frame < 3; ++frame)
-        box.frame(renderer);
+    for (int frame = 0; frame < 3; ++frame) box.frame(renderer);
     EXPECT_EQ(renderer.stats().fullScreenPasses, 2) << "two cameras, one pass each";
     EXPECT_EQ(renderer.blitsExecuted(), 3 * 2 * 2) << "there and back, per camera, per frame";
     EXPECT_EQ(feature->pass()->source, RenderTargetId::cameraColor());
@@ -98,7 +97,7 @@ TEST(PostProcessingFeature, WithoutMaterialItDoesNothingAndSaysSoOnce) {
 }
 
 class PipelineFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         root_ = test::testOutput("pipeline_data");
         std::filesystem::create_directories(root_ / "materials");

@@ -60,7 +60,7 @@ TEST(MaterialProperties, UnsetColoursHaveTheirDefaultsAndKeywordsSwitch) {
 }
 
 class RenderData : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         root_ = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "render" / "component_data";
         std::filesystem::create_directories(root_ / "materials");
@@ -181,8 +181,7 @@ TEST(ProceduralMeshes, TrianglesFaceOutwardAndBoundsMatchTheSize) {
             if (glm::dot(n, a.normal + b.normal + d.normal) <= 0.0f) ++inward;
         }
         EXPECT_EQ(inward, 0) << "triangles wound against their normals";
-        for (int axis = 0; axis < 3; ++axis)
-            EXPECT_NEAR(m.bounds().size()[axis], c.size[axis], 0.02f);
+        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(m.bounds().size()[axis], c.size[axis], 0.02f);
         EXPECT_NEAR(glm::length(m.bounds().center), 0.0f, 1e-5f);
     }
 }

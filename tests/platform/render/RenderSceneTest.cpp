@@ -4,7 +4,6 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DebugLines.h"
-#include "platform/render/backend/GlScenePass.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -14,6 +13,7 @@
 #include "platform/render/RenderPipelineSettings.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/render/backend/GlScenePass.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ using test::RenderTestWindow;
 // shining down on the left half of the floor, and a glowing box on the right
 // where no light falls.
 class LitRoom {
-  public:
+public:
     LitRoom() {
         auto& cam = scene.create("Camera");
         cam.transform().setPosition({0.0f, 1.6f, -6.0f});
@@ -212,8 +212,7 @@ TEST(RenderScene, SharedMeshIsUploadedOnce) {
     RenderTestWindow t(160, 90);
     LitRoom room;
     auto shared = Mesh::box(Vec3(0.3f));
-    for (int i = 0; i < 10; ++i)
-        room.addMesh("Crate", shared, room.grey, {-2.0f + 0.4f * i, 0.2f, -1.0f});
+    for (int i = 0; i < 10; ++i) room.addMesh("Crate", shared, room.grey, {-2.0f + 0.4f * i, 0.2f, -1.0f});
     room.frame(t, "shared_mesh.png");
     room.frame(t, "shared_mesh.png");
     EXPECT_EQ(t.renderer.meshUploads(), 4) << "floor, wall, bulb and the one crate mesh";
@@ -221,9 +220,9 @@ TEST(RenderScene, SharedMeshIsUploadedOnce) {
 
 // Copies the camera image through a material into a temporary target and back.
 class CopyThroughMaterial final : public RenderFeature {
-  public:
+public:
     class Pass final : public RenderPass {
-      public:
+    public:
         explicit Pass(std::shared_ptr<Material> m) : material(std::move(m)) { temp.init("_TemporaryColorTexture"); }
         void execute(RenderContext& context, const RenderingData& data) override {
             CommandBuffer* cmd = CommandBufferPool::get("copy");
@@ -271,9 +270,9 @@ TEST(RenderPipeline, CopyingFullScreenPassLeavesTheImageUnchangedAndAGrainPassCh
 
 // A pass that asks for a target it never requested, as a faulty effect might.
 class BrokenFeature final : public RenderFeature {
-  public:
+public:
     class Pass final : public RenderPass {
-      public:
+    public:
         void execute(RenderContext& context, const RenderingData&) override {
             CommandBuffer cmd;
             cmd.blit(RenderTargetId::cameraColor(), RenderTargetId::temporary(999));
@@ -392,8 +391,7 @@ TEST(RenderScene, DebugLinesShowOnlyWhenEnabledAndAreClearedEachFrame) {
     EXPECT_TRUE(DebugLines::lines().empty());
     const IVec2 mid = room.pixelOf({0.0f, 1.5f, 2.0f}, {160, 90});
     Color c{0.0f};
-    for (int dy = -1; dy <= 1; ++dy)
-        c = glm::max(c, image.pixel(mid.x, mid.y + dy));
+    for (int dy = -1; dy <= 1; ++dy) c = glm::max(c, image.pixel(mid.x, mid.y + dy));
     EXPECT_GT(c.g, 0.8f);
     EXPECT_LT(c.r, 0.2f);
 }
@@ -413,8 +411,7 @@ TEST(RenderScene, TextMeshDrawsReadableGlyphsInTheDark) {
     const IVec2 centre = room.pixelOf({0.0f, 1.2f, -3.0f}, {200, 120});
     int lit = 0;
     for (int y = centre.y - 15; y < centre.y + 15; ++y) {
-        for (int x = centre.x - 60; x < centre.x + 60; ++x)
-            lit += image.pixel(x, y).g > 0.5f ? 1 : 0;
+        for (int x = centre.x - 60; x < centre.x + 60; ++x) lit += image.pixel(x, y).g > 0.5f ? 1 : 0;
     }
     EXPECT_GT(lit, 100) << "glyph pixels around the label's centre";
     EXPECT_LT(lit, 3000) << "glyphs, not a filled box";

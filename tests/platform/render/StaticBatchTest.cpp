@@ -103,10 +103,9 @@ TEST(StaticBatch, AMirroredPartKeepsItsFacesOutward) {
         const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
         const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
         const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        const Vec3 cubeFace = glm::cross(room.cube->vertices[room.cube->indices[1]].position -
-                                             room.cube->vertices[room.cube->indices[0]].position,
-                                         room.cube->vertices[room.cube->indices[2]].position -
-                                             room.cube->vertices[room.cube->indices[0]].position);
+        const Vec3 cubeFace = glm::cross(
+            room.cube->vertices[room.cube->indices[1]].position - room.cube->vertices[room.cube->indices[0]].position,
+            room.cube->vertices[room.cube->indices[2]].position - room.cube->vertices[room.cube->indices[0]].position);
         const float cubeSign = glm::dot(cubeFace, room.cube->vertices[room.cube->indices[0]].normal);
         EXPECT_GT(glm::dot(face, a.normal) * cubeSign, 0.0f) << "triangle " << i / 3;
     }

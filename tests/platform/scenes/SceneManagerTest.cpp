@@ -260,8 +260,10 @@ TEST_F(SceneManagerTest, ScenesComeFromTheDataFilesByDefault) {
     const fs::path root = fs::path(DEEPER_TEST_OUTPUT_DIR) / "scenes-data";
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
-    std::ofstream(root / "scenes" / "scenes.json") << R"({"scenes": {"0": "scenes/menu.json", "3": "scenes/missing.json"}})";
-    std::ofstream(root / "scenes" / "menu.json") << R"({"objects": [{"name": "Menu", "children": [{"name": "Title"}]}]})";
+    std::ofstream(root / "scenes" / "scenes.json")
+        << R"({"scenes": {"0": "scenes/menu.json", "3": "scenes/missing.json"}})";
+    std::ofstream(root / "scenes" / "menu.json")
+        << R"({"objects": [{"name": "Menu", "children": [{"name": "Title"}]}]})";
     const fs::path savedRoot = Assets::dataRoot();
     Assets::setDataRoot(root);
     SceneManager::setBuilder(nullptr);

@@ -253,9 +253,12 @@ TEST_F(ControlsTest, JoystickFollowsOnlyThePointerHoldingIt) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {{100, 100}, {0, 0}},     {{115, 100}, {0, 0}},         // inside the dead zone
-        {{160, 100}, {0.5f, 0}},  {{200, 100}, {1, 0}},         // (0.6 − 0.2) / 0.8, the rim
-        {{100, 0}, {0, -1}},      {{500, 100}, {1, 0}},         // beyond the rim: full, not more
+        {{100, 100}, {0, 0}},
+        {{115, 100}, {0, 0}}, // inside the dead zone
+        {{160, 100}, {0.5f, 0}},
+        {{200, 100}, {1, 0}}, // (0.6 − 0.2) / 0.8, the rim
+        {{100, 0}, {0, -1}},
+        {{500, 100}, {1, 0}}, // beyond the rim: full, not more
         {{400, 400}, {0.70711f, 0.70711f}},
     };
     PointerEventData finger;

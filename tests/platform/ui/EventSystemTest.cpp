@@ -15,7 +15,8 @@ namespace {
 
 class EventSystemTest : public UiFixture {
 protected:
-    Button& button(const std::string& name, Vec2 min, Vec2 max, OperationTarget& target, SceneObject* parent = nullptr) {
+    Button& button(const std::string& name, Vec2 min, Vec2 max, OperationTarget& target,
+                   SceneObject* parent = nullptr) {
         SceneObject& o = box(name, min, max, parent);
         auto& b = o.addComponent<Button>();
         OperationCall call;
@@ -103,10 +104,10 @@ TEST_F(EventSystemTest, TwoFingersOnTwoControlsAreToldApartById) {
     up(9, {650, 150});
     move(7, {210, 160});
     up(7, {210, 160});
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "enter:Stick:7", "down:Stick:7", "enter:Use:9", "down:Use:9", "begin:Stick:7",
-                           "drag:Stick:7", "up:Use:9", "click:Use:9", "exit:Use:9", "drag:Stick:7", "up:Stick:7",
-                           "click:Stick:7", "end:Stick:7", "exit:Stick:7"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enter:Stick:7", "down:Stick:7", "enter:Use:9", "down:Use:9", "begin:Stick:7",
+                                        "drag:Stick:7", "up:Use:9", "click:Use:9", "exit:Use:9", "drag:Stick:7",
+                                        "up:Stick:7", "click:Stick:7", "end:Stick:7", "exit:Stick:7"}));
     EXPECT_EQ(events.pointer(7), nullptr) << "lifted fingers are forgotten";
 }
 
@@ -195,8 +196,8 @@ TEST_F(EventSystemTest, DragTakenByAnotherObjectCancelsTheClick) {
     move(2, {200, 80});
     up(2, {200, 80});
     EXPECT_EQ(t.pings, 0);
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter:List:2", "begin:List:2", "drag:List:2", "end:List:2",
-                                                 "exit:List:2"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enter:List:2", "begin:List:2", "drag:List:2", "end:List:2", "exit:List:2"}));
     journal.clear();
     down(2, {200, 50});
     move(2, {200, 55});
@@ -232,9 +233,9 @@ TEST_F(EventSystemTest, InputLayerFramesBecomePointerEvents) {
     SceneObject& area = box("View", {400, 0}, {800, 600});
     recorder(area, journal);
     auto script = std::make_shared<ScriptedInput>();
-    script->pointerDown(0, 0, {200, 200}).pointerUp(0, 0);        // a tap within one frame
+    script->pointerDown(0, 0, {200, 200}).pointerUp(0, 0); // a tap within one frame
     script->pointerDown(1, 1, {500, 300}).pointerMove(2, 1, {560, 300}).pointerUp(3, 1);
-    script->pointerDown(2, 2, {200, 200}).pointerUp(4, 2);         // a second finger meanwhile
+    script->pointerDown(2, 2, {200, 200}).pointerUp(4, 2); // a second finger meanwhile
     Input::reset();
     Input::install(script);
     for (int frame = 0; frame < 6; ++frame) {

@@ -48,11 +48,12 @@ TEST_F(LayoutTest, CanvasScalesFromItsReferenceResolution) {
         float match;
         float scale;
     };
-    const Case cases[] = {
-        {{1920, 1080}, 0.5f, 1.0f},  {{3840, 2160}, 0.5f, 2.0f}, {{960, 540}, 0.0f, 0.5f},
-        {{1920, 2160}, 1.0f, 2.0f},  {{1920, 2160}, 0.0f, 1.0f}, {{3840, 540}, 0.5f, 1.0f},
-        {{2400, 1080}, 1.0f, 1.0f}, // a tall phone following the height
-    };
+    const Case cases[] =
+        {
+            {{1920, 1080}, 0.5f, 1.0f}, {{3840, 2160}, 0.5f, 2.0f}, {{960, 540}, 0.0f, 0.5f},
+            {{1920, 2160}, 1.0f, 2.0f}, {{1920, 2160}, 0.0f, 1.0f}, {{3840, 540}, 0.5f, 1.0f},
+            {{2400, 1080}, 1.0f, 1.0f}, // a tall phone following the height
+        };
     canvas->referenceResolution = Vec2(1920, 1080);
     for (const Case& c : cases) {
         Canvas::setScreenSize(c.screen);

@@ -28,8 +28,8 @@ std::shared_ptr<Texture> framePicture(int size, int border) {
         for (int x = 0; x < size; ++x) {
             const int edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
             float v = 0.55f + 0.1f * (static_cast<float>(y) / static_cast<float>(size));
-            if (edge == 0) v = 0.15f;                      // dark outline
-            else if (edge == 1) v = 1.0f;                  // lit rim
+            if (edge == 0) v = 0.15f;     // dark outline
+            else if (edge == 1) v = 1.0f; // lit rim
             else if (edge < border) v = 0.7f - 0.05f * static_cast<float>(edge);
             v += (grain(x, y) - 0.5f) * 0.06f;
             t->setPixel(x, y, Color(v, v, v, 1.0f));

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiDrawer.h"
 #include "platform/ui/UiPainter.h"
-#include "platform/core/Utf8.h"
 
 #include <fstream>
 #include <iterator>
@@ -138,9 +138,9 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsRectangle) {
         int column; // 0 left, 1 centre, 2 right
         int row;    // 0 upper, 1 middle, 2 lower
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},    {TextAnchor::MiddleCenter, 1, 1},
-                          {TextAnchor::LowerRight, 2, 2},   {TextAnchor::UpperRight, 2, 0},
-                          {TextAnchor::LowerLeft, 0, 2},    {TextAnchor::MiddleLeft, 0, 1}};
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1},
+                          {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+                          {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::MiddleLeft, 0, 1}};
     for (const Case& c : cases) {
         label.alignment = c.anchor;
         UiDrawList list;
@@ -206,7 +206,8 @@ TEST_F(LabelTest, DrawnLinesMatchThePreferredHeightAtAnyCanvasScale) {
             UiDrawer::draw(scene, list);
             std::vector<float> baselines;
             for (const UiQuad& q : list.quads) {
-                if (std::find(baselines.begin(), baselines.end(), q.min.y) == baselines.end()) baselines.push_back(q.min.y);
+                if (std::find(baselines.begin(), baselines.end(), q.min.y) == baselines.end())
+                    baselines.push_back(q.min.y);
             }
             EXPECT_EQ(static_cast<float>(baselines.size()), lines) << "reference " << reference << ", width " << n;
         }

@@ -34,9 +34,14 @@ protected:
     void SetUp() override {
         screen = Vec2(1280, 720);
         UiFixture::SetUp();
-        window = std::make_unique<Window>(WindowSettings{.title = "ui", .width = 1280, .height = 720,
-                                                         .resizable = false, .highDpi = false, .vsync = false,
-                                                         .fullscreen = false, .hidden = true});
+        window = std::make_unique<Window>(WindowSettings{.title = "ui",
+                                                         .width = 1280,
+                                                         .height = 720,
+                                                         .resizable = false,
+                                                         .highDpi = false,
+                                                         .vsync = false,
+                                                         .fullscreen = false,
+                                                         .hidden = true});
         renderer = std::make_unique<GlRenderer>(*window);
     }
     void TearDown() override {
@@ -120,17 +125,38 @@ struct ShowcaseTexts {
 };
 
 const ShowcaseTexts kEnglish{
-    "ui_panel_en.png", "SETTINGS", "Look sensitivity", "Render scale", "Anti-aliasing", "Language", "Note 3",
+    "ui_panel_en.png",
+    "SETTINGS",
+    "Look sensitivity",
+    "Render scale",
+    "Anti-aliasing",
+    "Language",
+    "Note 3",
     "The lights on the lower levels fail one room at a time. Keep the lighter for the dark corridors, but "
     "remember: in the dark its flame is the brightest thing they can see.\n\nDon't run. They hear you running.",
-    {"Off", "2x", "4x"}, "Back", "Restart level", "Continue", "take", "Your inventory is full"};
+    {"Off", "2x", "4x"},
+    "Back",
+    "Restart level",
+    "Continue",
+    "take",
+    "Your inventory is full"};
 
 const ShowcaseTexts kRussian{
-    "ui_panel_ru.png", "НАСТРОЙКИ", "Чувствительность обзора", "Масштаб изображения", "Сглаживание", "Язык",
+    "ui_panel_ru.png",
+    "НАСТРОЙКИ",
+    "Чувствительность обзора",
+    "Масштаб изображения",
+    "Сглаживание",
+    "Язык",
     "Записка 3",
     "Свет на нижних уровнях гаснет комната за комнатой. Береги зажигалку для тёмных коридоров, но помни: "
     "в темноте её пламя — самое яркое, что они могут увидеть.\n\nНе беги. Они слышат бег.",
-    {"Выкл", "2x", "4x"}, "Назад", "Перезапустить уровень", "Продолжить", "взять", "Инвентарь полон"};
+    {"Выкл", "2x", "4x"},
+    "Назад",
+    "Перезапустить уровень",
+    "Продолжить",
+    "взять",
+    "Инвентарь полон"};
 
 const Color kBone{0.84f, 0.80f, 0.72f, 1.0f};
 const Color kDim{0.52f, 0.50f, 0.47f, 1.0f};
@@ -194,8 +220,8 @@ protected:
         slider(panel, t.sensitivity, 530, 0.62f, 0.0f, 1.0f);
         slider(panel, t.scale, 440, 0.8f, 0.5f, 1.0f);
         optionList(panel, t.antialiasing, 350, t.aaOptions, 2);
-        OptionList& language = optionList(panel, t.language, 250, {"English", "Русский", "Українська"},
-                                          t.file == kRussian.file ? 1 : 0);
+        OptionList& language =
+            optionList(panel, t.language, 250, {"English", "Русский", "Українська"}, t.file == kRussian.file ? 1 : 0);
         notes(panel, t);
         Button& resume = button(panel, "Continue", t.resume, 195);
         resume.interactable = false;
@@ -241,14 +267,14 @@ protected:
         s.handleRect = Ref<RectTransform>(handle.getComponent<RectTransform>());
         s.targetGraphic = Ref<Graphic>(knob);
         s.setValue(value);
-        Label& shown = label(caption + " value", {690, top - 30}, {760, top}, std::to_string(std::lround(s.value() * 100)) + "%",
-                             22.0f, &panel);
+        Label& shown = label(caption + " value", {690, top - 30}, {760, top},
+                             std::to_string(std::lround(s.value() * 100)) + "%", 22.0f, &panel);
         shown.alignment = TextAnchor::UpperRight;
         shown.color = kBone;
     }
 
-    OptionList& optionList(SceneObject& panel, const std::string& caption, float top,
-                           std::vector<std::string> options, int value) {
+    OptionList& optionList(SceneObject& panel, const std::string& caption, float top, std::vector<std::string> options,
+                           int value) {
         Label& name = label(caption + " label", {340, top - 30}, {760, top}, caption, 22.0f, &panel);
         name.color = kDim;
         SceneObject& o = element(caption, {340, top - 80}, {760, top - 38}, &panel);

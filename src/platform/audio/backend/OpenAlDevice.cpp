@@ -115,8 +115,7 @@ OpenAlDevice::~OpenAlDevice() {
         alSourcei(v.source, AL_BUFFER, 0);
         alDeleteSources(1, &v.source);
     }
-    for (auto& [serial, upload] : buffers_)
-        alDeleteBuffers(1, &upload.buffer);
+    for (auto& [serial, upload] : buffers_) alDeleteBuffers(1, &upload.buffer);
     alcMakeContextCurrent(nullptr);
     currentDevice = nullptr;
     alcDestroyContext(context_);

@@ -21,7 +21,7 @@ namespace deeper {
 // positions itself, so the library's distance model is off and its listener
 // stays at the origin facing forward; only the master gain is set on it.
 class OpenAlDevice final : public AudioDevice {
-  public:
+public:
     // The named output device ("" for the system's default); nullptr when it
     // cannot be opened, with the reason in `why`.
     static std::unique_ptr<OpenAlDevice> open(const std::string& deviceName, std::string& why);
@@ -55,7 +55,7 @@ class OpenAlDevice final : public AudioDevice {
     // Clips currently uploaded.
     size_t bufferCount() const { return buffers_.size(); }
 
-  private:
+private:
     OpenAlDevice(ALCdevice* device, ALCcontext* context, bool loopback, int sampleRate);
     static std::unique_ptr<OpenAlDevice> finishOpen(ALCdevice* device, const ALCint* attributes, bool loopback,
                                                     std::string& why);

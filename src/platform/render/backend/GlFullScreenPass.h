@@ -21,7 +21,7 @@ class Material;
 // brighter than a threshold, then the upscale to the screen with a faint
 // ordered dither against banding in the dark), and plain texture copies.
 class GlFullScreenPass {
-  public:
+public:
     GlFullScreenPass();
     ~GlFullScreenPass();
     GlFullScreenPass(const GlFullScreenPass&) = delete;
@@ -38,7 +38,7 @@ class GlFullScreenPass {
     void drawPipelinePost(GLuint source, GLuint glow, float glowStrength, float gamma);
     void drawCopy(GLuint source);
 
-  private:
+private:
     void drawTriangle(GLuint source);
 
     GlProgram copy_;

@@ -7,8 +7,7 @@
 namespace deeper {
 
 GlMeshCache::~GlMeshCache() {
-    for (auto& [key, entry] : entries_)
-        release(entry);
+    for (auto& [key, entry] : entries_) release(entry);
 }
 
 void GlMeshCache::release(Entry& entry) {

@@ -16,7 +16,7 @@ class Mesh;
 // Vertex and index buffers of CPU meshes: one upload per mesh (again when it
 // changes), shared by every renderer that draws it; dropped once the mesh is gone.
 class GlMeshCache {
-  public:
+public:
     GlMeshCache() = default;
     ~GlMeshCache();
     GlMeshCache(const GlMeshCache&) = delete;
@@ -28,7 +28,7 @@ class GlMeshCache {
     size_t size() const { return entries_.size(); }
     int uploads() const { return uploads_; }
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<Mesh> owner;
         GLuint vao = 0;

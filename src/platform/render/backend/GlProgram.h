@@ -15,7 +15,7 @@ namespace deeper {
 
 // A linked GLSL ES 3.00 program with its uniform locations looked up once.
 class GlProgram {
-  public:
+public:
     // Raises GameError with the compiler's log when a stage fails.
     GlProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
     ~GlProgram();
@@ -35,7 +35,7 @@ class GlProgram {
     void setArray(const char* uniform, const Vec4* values, int count);
     void setArray(const char* uniform, const float* values, int count);
 
-  private:
+private:
     std::string name_;
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> locations_;

@@ -6,8 +6,6 @@
 #include "platform/render/DebugLines.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Frustum.h"
-#include "platform/render/backend/GlMeshCache.h"
-#include "platform/render/backend/GlTextureCache.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -15,6 +13,8 @@
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/backend/GlMeshCache.h"
+#include "platform/render/backend/GlTextureCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,8 +219,7 @@ void GlScenePass::pickLights(const Aabb& box, DrawItem& item) const {
     }
     const int kept = std::min(count, kMaxLightsPerObject);
     std::partial_sort(ranked, ranked + kept, ranked + count);
-    for (int i = 0; i < kept; ++i)
-        item.lights[i] = ranked[i].second;
+    for (int i = 0; i < kept; ++i) item.lights[i] = ranked[i].second;
     item.lightCount = kept;
 }
 
@@ -291,13 +290,11 @@ void GlScenePass::draw(Scene& scene, Camera& camera, GlMeshCache& meshes, GlText
     // Triangles wind counter-clockwise about their normal in the world's
     // left-handed frame, which the view's z flip makes clockwise on screen.
     glFrontFace(GL_CW);
-    for (const DrawItem& item : opaque_)
-        drawItem(item, meshes, textures, stats);
+    for (const DrawItem& item : opaque_) drawItem(item, meshes, textures, stats);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : blended_)
-        drawItem(item, meshes, textures, stats);
+    for (const DrawItem& item : blended_) drawItem(item, meshes, textures, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     if (debugLines) drawDebugLines(viewProjection_, stats);

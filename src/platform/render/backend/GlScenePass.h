@@ -33,7 +33,7 @@ struct RenderStats;
 // nearly black ambient, with squared-exponential fog; emission is added after
 // the fog has mostly taken the surface, so glowing things show in the dark.
 class GlScenePass {
-  public:
+public:
     static constexpr int kMaxFrameLights = 32;
     static constexpr int kMaxLightsPerObject = 4; // the shaders' MAX_LIGHTS
 
@@ -45,7 +45,7 @@ class GlScenePass {
     void draw(Scene& scene, Camera& camera, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats,
               bool debugLines);
 
-  private:
+private:
     struct FrameLight {
         Vec3 position;
         float range;

@@ -15,7 +15,7 @@ namespace deeper {
 // samples > 1, a multisampled colour renderbuffer that is resolved into a
 // texture target) and an optional depth buffer.
 class GlTarget {
-  public:
+public:
     GlTarget() = default;
     ~GlTarget() { release(); }
     GlTarget(const GlTarget&) = delete;
@@ -35,7 +35,7 @@ class GlTarget {
     // Copies the colour into another target of any size (resolving samples).
     void blitTo(const GlTarget& destination, GLenum filter) const;
 
-  private:
+private:
     IVec2 size_{0};
     int samples_ = 0;
     bool depth_ = false;

@@ -14,8 +14,7 @@ GlTextureCache::GlTextureCache() {
 }
 
 GlTextureCache::~GlTextureCache() {
-    for (auto& [key, entry] : entries_)
-        glDeleteTextures(1, &entry.name);
+    for (auto& [key, entry] : entries_) glDeleteTextures(1, &entry.name);
     glDeleteTextures(1, &white_);
 }
 

@@ -16,7 +16,7 @@ class Texture;
 // GPU copies of CPU textures, uploaded again when a texture's version changes
 // and dropped once the texture itself is gone.
 class GlTextureCache {
-  public:
+public:
     GlTextureCache();
     ~GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
@@ -29,7 +29,7 @@ class GlTextureCache {
     void sweep();
     size_t size() const { return entries_.size(); }
 
-  private:
+private:
     struct Entry {
         std::weak_ptr<Texture> owner;
         GLuint name = 0;

@@ -1,7 +1,7 @@
 #include "platform/render/backend/GlUiPass.h"
 
-#include "platform/render/backend/GlTextureCache.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/render/backend/GlTextureCache.h"
 
 #include <cstddef>
 

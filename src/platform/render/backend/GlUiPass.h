@@ -18,7 +18,7 @@ struct UiDrawList;
 // Draws the interface's quads in order over whatever the bound target holds,
 // one draw call per run of quads that share a texture and mode.
 class GlUiPass {
-  public:
+public:
     GlUiPass();
     ~GlUiPass();
     GlUiPass(const GlUiPass&) = delete;
@@ -27,7 +27,7 @@ class GlUiPass {
     // Returns the number of draw calls.
     int draw(const UiDrawList& list, IVec2 screen, GlTextureCache& textures);
 
-  private:
+private:
     struct Vertex {
         Vec2 position;
         Vec2 uv;
