@@ -148,16 +148,27 @@ TEST(MonsterInspection, ThePlayersDirectionPicksTheNextWaypoint) {
     }
 }
 
-TEST(MonsterInspection, RunsOutOfWaypointsAndGoesBackToWandering) {
-    MonsterWorld w;
-    // A row of points going east: it inspects the middle one, then finds nothing
-    // new beyond it.
-    w.home({Vec3{0.0f}, Vec3{2.0f, 0.0f, 0.0f}, Vec3{4.0f, 0.0f, 0.0f}}, {"1", "0 2", "1"});
+// The home room's points in a row going east from its centre.
+WayPoints& rowOfThree(MonsterWorld& w) {
+    return w.home({Vec3{0.0f}, Vec3{2.0f, 0.0f, 0.0f}, Vec3{4.0f, 0.0f, 0.0f}}, {"1", "0 2", "1"});
+}
+
+// A monster at the centre of that row that has just lost the player, last seen going east.
+Monster& searchingInARow(MonsterWorld& w) {
+    rowOfThree(w);
     Monster& m = w.monster(Vec3{10.0f, 0.8f, 10.0f});
     w.frames(1);
     m.changeMode(1);
     m.lastDetectedPos = Vec3{10.0f, 0.0f, 10.0f};
     m.lastMoveDirDetected = Vec3{1.0f, 0.0f, 0.0f};
+    return m;
+}
+
+TEST(MonsterInspection, RunsOutOfWaypointsAndGoesBackToWandering) {
+    MonsterWorld w;
+    // A row of points going east: it inspects the middle one, then finds nothing
+    // new beyond it.
+    Monster& m = searchingInARow(w);
     int frames = 0;
     while (m.behaviour == 1 && frames < 600) {
         w.frames(1);
@@ -171,12 +182,7 @@ TEST(MonsterInspection, RunsOutOfWaypointsAndGoesBackToWandering) {
 
 TEST(MonsterInspection, ASearchBegunAfterAnEarlierOneFollowsTheLastDirectionFirst) {
     MonsterWorld w;
-    w.home({Vec3{0.0f}, Vec3{2.0f, 0.0f, 0.0f}, Vec3{4.0f, 0.0f, 0.0f}}, {"1", "0 2", "1"});
-    Monster& m = w.monster(Vec3{10.0f, 0.8f, 10.0f});
-    w.frames(1);
-    m.changeMode(1);
-    m.lastDetectedPos = Vec3{10.0f, 0.0f, 10.0f};
-    m.lastMoveDirDetected = Vec3{1.0f, 0.0f, 0.0f};
+    Monster& m = searchingInARow(w);
     for (int i = 0; i < 600 && m.behaviour == 1; ++i) w.frames(1);
     ASSERT_EQ(m.behaviour, 0);
     ASSERT_EQ(m.searchingProtocol, &Monster::InspectExpectedDirection);
@@ -196,7 +202,7 @@ TEST(MonsterInspection, ASearchBegunAfterAnEarlierOneFollowsTheLastDirectionFirs
 
 TEST(MonsterInspection, AMonsterPushedWhereNoRoomStandsKeepsTheLastRoomsGraph) {
     MonsterWorld w;
-    WayPoints& home = w.home({Vec3{0.0f}, Vec3{2.0f, 0.0f, 0.0f}, Vec3{4.0f, 0.0f, 0.0f}}, {"1", "0 2", "1"});
+    WayPoints& home = rowOfThree(w);
     Monster& m = w.monster(Vec3{10.0f, 0.8f, 10.0f});
     w.frames(1);
     m.poisd = Ref<WayPoints>(&home);

@@ -255,16 +255,18 @@ void Scene::runUpdates() {
     compactUpdates();
 }
 
-void Scene::compactUpdates() {
-    if (!updatesDirty_) return;
-    updatesDirty_ = false;
+void Scene::compactUpdates() { compactList(updates_, &Behaviour::updateSlot_, updatesDirty_); }
+
+void Scene::compactList(std::vector<Behaviour*>& list, int Behaviour::*slot, bool& dirty) {
+    if (!dirty) return;
+    dirty = false;
     size_t out = 0;
-    for (Behaviour* b : updates_) {
+    for (Behaviour* b : list) {
         if (!b) continue;
-        b->updateSlot_ = static_cast<int>(out);
-        updates_[out++] = b;
+        b->*slot = static_cast<int>(out);
+        list[out++] = b;
     }
-    updates_.resize(out);
+    list.resize(out);
 }
 
 void Scene::flushDestroys() {
@@ -289,15 +291,7 @@ void Scene::flushDestroys() {
 void Scene::compactPendingStarts() {
     // Behaviours that never started (those of hidden rooms) wait here; a level torn
     // down without a frame in between must not leave their slots behind.
-    if (!startsDirty_) return;
-    startsDirty_ = false;
-    size_t out = 0;
-    for (Behaviour* b : pendingStarts_) {
-        if (!b) continue;
-        b->startSlot_ = static_cast<int>(out);
-        pendingStarts_[out++] = b;
-    }
-    pendingStarts_.resize(out);
+    compactList(pendingStarts_, &Behaviour::startSlot_, startsDirty_);
 }
 
 void Scene::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {

@@ -95,6 +95,8 @@ private:
     void addRoot(SceneObject& object);
     void compactUpdates();
     void compactPendingStarts();
+    // Drops the null slots of a behaviour list and renumbers the slots the behaviours keep.
+    static void compactList(std::vector<Behaviour*>& list, int Behaviour::*slot, bool& dirty);
 
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
