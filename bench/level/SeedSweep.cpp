@@ -5,6 +5,7 @@
 // before a release; the target is every level solvable and none with an error.
 // JOBS processes (default: the cores) share the work; each builds its own levels.
 // FIRST (default 0) starts at another case, so a sweep can run in slices.
+#include "ParallelRuns.h"
 #include "app/Registration.h"
 #include "level/LevelSolver.h"
 #include "level/mapGenerator.h"
@@ -19,11 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace deeper {
 namespace {
@@ -92,44 +89,24 @@ Tally sweep(long from, long count, long step) {
 int main(int argc, char** argv) {
     using deeper::Tally;
     const long count = argc > 1 ? std::atol(argv[1]) : 10000;
-    const long hardware = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
-    const long jobs = std::clamp(argc > 2 ? std::atol(argv[2]) : hardware, 1L, 64L);
+    const long jobs = deeper::bench::processCount(argc, argv, 2);
     const long first = argc > 3 ? std::max(0L, std::atol(argv[3])) : 0L;
-    std::vector<std::pair<pid_t, int>> children;
-    for (long j = 0; j < jobs; ++j) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const Tally t = deeper::sweep(first + j, first + count, jobs);
-            if (write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
-            _exit(0);
-        }
-        close(fds[1]);
-        children.emplace_back(pid, fds[0]);
-    }
     Tally all;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (auto [pid, fd] : children) {
-        Tally t;
-        const bool got = read(fd, &t, sizeof t) == static_cast<ssize_t>(sizeof t);
-        close(fd);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "a sweep process failed (status %d)\n", status);
-            return 1;
-        }
-        all.levels += t.levels;
-        all.solvable += t.solvable;
-        all.withErrors += t.withErrors;
-        all.seconds += t.seconds;
-        if (all.failedSeed < 0) {
-            all.failedSeed = t.failedSeed;
-            all.failedLevel = t.failedLevel;
-        }
-    }
+    const bool ran = deeper::bench::runInProcesses<Tally>(
+        jobs, [&](long job) { return deeper::sweep(first + job, first + count, jobs); },
+        [&](const Tally& t) {
+            all.levels += t.levels;
+            all.solvable += t.solvable;
+            all.withErrors += t.withErrors;
+            all.seconds += t.seconds;
+            if (all.failedSeed < 0) {
+                all.failedSeed = t.failedSeed;
+                all.failedLevel = t.failedLevel;
+            }
+        },
+        "sweep");
+    if (!ran) return 1;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("%ld seed x level cases from case %ld over levels 0-10 (%ld processes, %.0f s)\n", all.levels, first,
                 jobs, wall);

@@ -6,6 +6,7 @@
 // over every level size; 0 to 10 runs that one. JOBS processes (default: the
 // cores) share the seeds. Run by hand under nice; the suite runs a few seeds.
 #include "MonsterLevel.h"
+#include "ParallelRuns.h"
 
 #include "level/mapGenerator.h"
 #include "monsters/Monster.h"
@@ -17,11 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace deeper {
 namespace {
@@ -73,42 +70,22 @@ Tally sweep(long from, long count, long step, int minutes, int onlyLevel) {
 int main(int argc, char** argv) {
     using deeper::Tally;
     const long count = argc > 1 ? std::atol(argv[1]) : 100;
-    const long hardware = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
-    const long jobs = std::clamp(argc > 2 ? std::atol(argv[2]) : hardware, 1L, 64L);
+    const long jobs = deeper::bench::processCount(argc, argv, 2);
     const int minutes = argc > 3 ? std::atoi(argv[3]) : 10;
     const int level = argc > 4 ? std::atoi(argv[4]) : -1;
-    std::vector<std::pair<pid_t, int>> children;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (long j = 0; j < jobs; ++j) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const Tally t = deeper::sweep(j, count, jobs, minutes, level);
-            if (write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
-            _exit(0);
-        }
-        close(fds[1]);
-        children.emplace_back(pid, fds[0]);
-    }
     Tally all;
-    for (auto [pid, fd] : children) {
-        Tally t;
-        const bool got = read(fd, &t, sizeof t) == static_cast<ssize_t>(sizeof t);
-        close(fd);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "a sweep process failed (status %d)\n", status);
-            return 1;
-        }
-        all.levels += t.levels;
-        all.monsters += t.monsters;
-        all.stuck += t.stuck;
-        all.killed += t.killed;
-        all.wanderedSeconds += t.wanderedSeconds;
-    }
+    const bool ran = deeper::bench::runInProcesses<Tally>(
+        jobs, [&](long job) { return deeper::sweep(job, count, jobs, minutes, level); },
+        [&](const Tally& t) {
+            all.levels += t.levels;
+            all.monsters += t.monsters;
+            all.stuck += t.stuck;
+            all.killed += t.killed;
+            all.wanderedSeconds += t.wanderedSeconds;
+        },
+        "sweep");
+    if (!ran) return 1;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("%ld levels (%s), %d simulated minutes each, %ld processes, %.0f s\n", all.levels,
                 level < 0 ? "levels 0-10 in turn" : ("level " + std::to_string(level)).c_str(), minutes, jobs, wall);

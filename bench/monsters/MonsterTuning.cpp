@@ -10,6 +10,7 @@
 // It reports the share of careless players caught (and how soon) and the share of
 // careful ones who survive (and how close the monster came). Run by hand.
 #include "MonsterLevel.h"
+#include "ParallelRuns.h"
 
 #include "level/mapGenerator.h"
 #include "monsters/Monster.h"
@@ -22,11 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace deeper {
 namespace {
@@ -119,46 +116,26 @@ Tally sweep(long from, long count, long step) {
 int main(int argc, char** argv) {
     using deeper::Tally;
     const long count = argc > 1 ? std::atol(argv[1]) : 40;
-    const long hardware = static_cast<long>(std::max(1u, std::thread::hardware_concurrency()));
-    const long jobs = std::clamp(argc > 2 ? std::atol(argv[2]) : hardware, 1L, 64L);
+    const long jobs = deeper::bench::processCount(argc, argv, 2);
     const auto wallStart = std::chrono::steady_clock::now();
-    std::vector<std::pair<pid_t, int>> children;
-    for (long j = 0; j < jobs; ++j) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const Tally t = deeper::sweep(j, count, jobs);
-            if (write(fds[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
-            _exit(0);
-        }
-        close(fds[1]);
-        children.emplace_back(pid, fds[0]);
-    }
     Tally all;
-    for (auto [pid, fd] : children) {
-        Tally t;
-        const bool got = read(fd, &t, sizeof t) == static_cast<ssize_t>(sizeof t);
-        close(fd);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "a tuning process failed (status %d)\n", status);
-            return 1;
-        }
-        for (int k = 0; k < 4; ++k) {
-            all.careless[k] += t.careless[k];
-            all.caught[k] += t.caught[k];
-            all.caughtSeconds[k] += t.caughtSeconds[k];
-        }
-        for (int k = 0; k < 2; ++k) {
-            all.careful[k] += t.careful[k];
-            all.survived[k] += t.survived[k];
-            all.passedThrough[k] += t.passedThrough[k];
-            all.closestSum[k] += t.closestSum[k];
-        }
-    }
+    const bool ran = deeper::bench::runInProcesses<Tally>(
+        jobs, [&](long job) { return deeper::sweep(job, count, jobs); },
+        [&](const Tally& t) {
+            for (int k = 0; k < 4; ++k) {
+                all.careless[k] += t.careless[k];
+                all.caught[k] += t.caught[k];
+                all.caughtSeconds[k] += t.caughtSeconds[k];
+            }
+            for (int k = 0; k < 2; ++k) {
+                all.careful[k] += t.careful[k];
+                all.survived[k] += t.survived[k];
+                all.passedThrough[k] += t.passedThrough[k];
+                all.closestSum[k] += t.closestSum[k];
+            }
+        },
+        "tuning");
+    if (!ran) return 1;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("%ld seeds of level 0, a minute per run, %ld processes, %.0f s\n", count, jobs, wall);
     const char* names[2] = {"stalker", "spider"};
