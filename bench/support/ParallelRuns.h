@@ -21,8 +21,8 @@ bool runInProcesses(long jobs, std::size_t size, const std::function<void(long j
                     const std::function<void(const void* in)>& collect, const char* what);
 
 template <class Tally>
-bool runInProcesses(long jobs, const std::function<Tally(long job)>& work,
-                    const std::function<void(const Tally&)>& add, const char* what) {
+bool runInProcesses(long jobs, const std::function<Tally(long job)>& work, const std::function<void(const Tally&)>& add,
+                    const char* what) {
     static_assert(std::is_trivially_copyable_v<Tally>, "a tally crosses a pipe as bytes");
     return runInProcesses(
         jobs, sizeof(Tally), [&](long job, void* out) { *static_cast<Tally*>(out) = work(job); },

@@ -33,40 +33,15 @@ class PlayerBench : public ItemBench {
 protected:
     void SetUp() override {
         ItemBench::SetUp();
-        SceneObject& hud = scene->create("HUD");
-        SceneObject& use = scene->create("use butt", &hud);
-        use.setActive(false);
-        use.addComponent<ui::Image>();
-        button = &use.addComponent<useButton>();
-        button->text = &scene->create("Caption", &use).addComponent<ui::Label>();
-        button->messageText = &scene->create("Message", &hud).addComponent<ui::Label>();
-        SceneObject& p = scene->create("Player");
-        p.setActive(false);
-        p.transform().setPosition(Vec3{5.0f, 1.0f, 5.0f});
-        player = &p.addComponent<testPlayer>();
-        SceneObject& eye = scene->create("Eye", &p);
-        eye.transform().setLocalPosition(Vec3{0.0f, 0.6f, 0.0f});
-        player->cam = &eye.addComponent<Camera>();
-        player->hand = &scene->create("Hand", &eye);
-        player->hand->transform().setLocalPosition(Vec3{0.2f, -0.15f, 0.6f});
-        player->itemInHand = &scene->create("ItemInHand", &p);
-        player->itemInHand->transform().setLocalPosition(Vec3{-0.25f, 0.35f, 0.4f}); // left, below the eye
-        player->usableObjectsSearchRadius = 0.25f;
-        use.setActive(true);
-        p.setActive(true);
-        frames(1);
+        const PlayerParts parts = addPlayer(false);
+        player = parts.player;
+        button = parts.button;
     }
 
     // A tool or plain item lying frozen in the room, not yet taken.
     template <class T = throwable>
     T& tool(const std::string& name, const std::string& tag = "activeItem") {
-        SceneObject& o = scene->create(name, &room(0, 0));
-        o.setActive(false);
-        o.tag = tag;
-        o.transform().setPosition(Vec3{2.0f, 0.5f, 2.0f});
-        o.addComponent<BoxCollider>().setSize(Vec3{0.1f});
-        o.addComponent<PhysicsBody>().setKinematic(true);
-        o.addComponent<MeshRenderer>().setSharedMaterial(std::make_shared<Material>("casing"));
+        SceneObject& o = lyingItem(name, tag);
         T& t = o.addComponent<T>();
         t.mapGen = gen;
         o.setActive(true);

@@ -3,6 +3,7 @@
 #include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
 #include "objects/throwable.h"
+#include "objects/useButton.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -10,7 +11,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "player/testPlayer.h"
 
 namespace deeper::objecttest {
 
@@ -99,6 +106,46 @@ LightScr& ItemBench::lamp(Vec3 position, bool unbreakable) {
     scr.unbreakable = unbreakable;
     scr.breakSounds.emplace_back(clip(1.0));
     return scr;
+}
+
+ItemBench::PlayerParts ItemBench::addPlayer(bool desktop) {
+    SceneObject& hud = scene->create("HUD");
+    SceneObject& use = scene->create("use butt", &hud);
+    use.setActive(false);
+    use.addComponent<ui::Image>();
+    PlayerParts parts;
+    parts.button = &use.addComponent<useButton>();
+    parts.button->text = &scene->create("Caption", &use).addComponent<ui::Label>();
+    parts.button->messageText = &scene->create("Message", &hud).addComponent<ui::Label>();
+    SceneObject& p = scene->create("Player");
+    p.setActive(false);
+    p.transform().setPosition(Vec3{5.0f, 1.0f, 5.0f});
+    testPlayer* player = &p.addComponent<testPlayer>();
+    player->pcControl = desktop;
+    SceneObject& eye = scene->create("Eye", &p);
+    eye.transform().setLocalPosition(Vec3{0.0f, 0.6f, 0.0f});
+    player->cam = &eye.addComponent<Camera>();
+    player->hand = &scene->create("Hand", &eye);
+    player->hand->transform().setLocalPosition(Vec3{0.2f, -0.15f, 0.6f});
+    player->itemInHand = &scene->create("ItemInHand", &p);
+    player->itemInHand->transform().setLocalPosition(Vec3{-0.25f, 0.35f, 0.4f}); // left, below the eye
+    player->usableObjectsSearchRadius = 0.25f;
+    use.setActive(true);
+    p.setActive(true);
+    parts.player = player;
+    frames(1);
+    return parts;
+}
+
+SceneObject& ItemBench::lyingItem(const std::string& name, const std::string& tag) {
+    SceneObject& o = scene->create(name, &room(0, 0));
+    o.setActive(false);
+    o.tag = tag;
+    o.transform().setPosition(Vec3{2.0f, 0.5f, 2.0f});
+    o.addComponent<BoxCollider>().setSize(Vec3{0.1f});
+    o.addComponent<PhysicsBody>().setKinematic(true);
+    o.addComponent<MeshRenderer>().setSharedMaterial(std::make_shared<Material>("casing"));
+    return o;
 }
 
 } // namespace deeper::objecttest

@@ -14,6 +14,8 @@
 namespace deeper {
 class throwable;
 class LightScr;
+class testPlayer;
+class useButton;
 } // namespace deeper
 
 namespace deeper::objecttest {
@@ -40,6 +42,18 @@ protected:
     throwable& item(const std::string& name, Vec3 position, bool frozen = false, Vec3 size = Vec3{0.4f});
     // A ceiling lamp tagged "light" with its light and a break sound.
     LightScr& lamp(Vec3 position, bool unbreakable);
+
+    // A player at (5, 1, 5) looking along +z (camera, throwing hand, left-hand
+    // holder) and the use button with its caption and message line; desktop puts the
+    // player on keyboard-and-mouse controls, else on touch. Runs one frame.
+    struct PlayerParts {
+        testPlayer* player = nullptr;
+        useButton* button = nullptr;
+    };
+    PlayerParts addPlayer(bool desktop);
+    // The object of an item lying frozen in the first room, not yet taken (collider,
+    // kinematic body, renderer), inactive until the caller has added its item.
+    SceneObject& lyingItem(const std::string& name, const std::string& tag);
 
     static std::shared_ptr<AudioClip> clip(double seconds);
 
