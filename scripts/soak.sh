@@ -79,5 +79,9 @@ after() { awk -v l="$1" '$1 == l && $4 != "end" {print int($2 / 1024); exit}' "$
 one=$(after $((first + 1)))
 ten=$(after "$last")
 [ -n "$ten" ] || ten=$(awk '$4 == "end" {print int($2 / 1024)}' "$rss_log")
-echo "soak: RSS after level $((first + 1)): ${one:-?} MB, after level $last: ${ten:-?} MB"
+if [ "$last" -gt "$first" ]; then
+  echo "soak: RSS after level $((first + 1)): ${one:-?} MB, after level $last: ${ten:-?} MB"
+else
+  echo "soak: RSS after level $last: ${ten:-?} MB"
+fi
 [ "$status" -eq 0 ] && [ "$errors" -eq 0 ]
