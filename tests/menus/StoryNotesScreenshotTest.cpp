@@ -13,6 +13,7 @@
 #include "platform/data/Instantiate.h"
 #include "platform/data/Prefab.h"
 #include "platform/data/SceneFile.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Image.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiDrawer.h"
 #include "settings/LanguageData.h"
+#include "settings/PrefsKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +221,7 @@ TEST(StoryNotesInScenes, TheMainMenuAndTheLevelCarryTheNotesWithTheirButtons) {
         ASSERT_NE(button, nullptr);
         auto* menu = menuObject->getComponent<StoryHintsMenu>();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->menuBut.get(), button);
+        EXPECT_EQ(menu->menuBut.get(), button->parent()) << "the notes row shows and hides as a whole";
         ASSERT_TRUE(menu->mainMenuCaster);
         EXPECT_EQ(&menu->mainMenuCaster->object(), scene->find(c.openedFrom));
         const auto& calls = button->getComponent<ui::Button>()->onClick.calls;
@@ -234,6 +236,48 @@ TEST(StoryNotesInScenes, TheMainMenuAndTheLevelCarryTheNotesWithTheirButtons) {
         }
         Scene::setActive(nullptr);
     }
+}
+
+// The notes row of the main menu shows only once a note is found; until then the
+// rows under it close up, so no gap stands between Settings and Quit.
+TEST(StoryNotesInScenes, TheMainMenuClosesUpWhereTheNotesRowIsHidden) {
+    prepareOnce();
+    const auto folder = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "menus";
+    std::filesystem::create_directories(folder);
+    Prefs::setFile(folder / "column_prefs.txt");
+    Prefs::DeleteAll();
+    Prefs::SetInt(prefsKeys::firstTime, 1); // the setup is done: the menu stays
+    StoryHintsMenu::obtainScore = 0;
+    StoryHintsMenu::lastHint = 0;
+    Time::reset();
+    PhysicsWorld world;
+    const std::unique_ptr<Scene> scene = loadSceneFile("scenes/menu.json");
+    Scene::setActive(scene.get());
+    ui::Canvas::setScreenSize(Vec2(1920.0f, 1080.0f));
+    FrameLoop loop(FrameHooks{});
+    loop.runFrame(1.0f / 60.0f);
+    SceneObject* column = scene->find("MenuCanvas/MainMenu");
+    ASSERT_NE(column, nullptr);
+    const auto rowOf = [&](const char* name) {
+        return column->findChild(name)->getComponent<ui::RectTransform>()->rect();
+    };
+    SceneObject* notesRow = column->findChild("StoryNotesSlot");
+    ASSERT_NE(notesRow, nullptr);
+    const ui::Rect settings = rowOf("Settings");
+    const ui::Rect notesPlace = rowOf("StoryNotesSlot");
+    EXPECT_FALSE(notesRow->activeSelf()) << "no note found yet";
+    EXPECT_EQ(rowOf("Quit"), notesPlace) << "Quit takes the hidden row's place";
+    EXPECT_GT(settings.min.y, notesPlace.max.y);
+
+    StoryHintsMenu::AddScore(100); // a note's worth
+    loop.runFrame(1.0f / 60.0f);
+    EXPECT_TRUE(notesRow->activeSelf()) << "a note found shows the row";
+    EXPECT_EQ(rowOf("StoryNotesSlot"), notesPlace);
+    EXPECT_LT(rowOf("Quit").max.y, notesPlace.min.y) << "Quit goes back under the notes";
+    EXPECT_EQ(rowOf("Settings"), settings);
+    Scene::setActive(nullptr);
+    StoryHintsMenu::hintsTranslated.clear();
+    StoryHintsMenu::hintsMenu = nullptr;
 }
 
 } // namespace

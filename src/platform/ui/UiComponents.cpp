@@ -3,6 +3,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ColumnLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputReceiver.h"
 #include "platform/ui/Label.h"
@@ -20,6 +21,7 @@ void registerUiComponents() {
     ComponentRegistry::registerType<RectTransform>("RectTransform");
     ComponentRegistry::registerType<Canvas>("Canvas");
     ComponentRegistry::registerType<Panel>("Panel");
+    ComponentRegistry::registerType<ColumnLayout>("ColumnLayout");
     ComponentRegistry::registerType<InputReceiver>("InputReceiver");
     ComponentRegistry::registerType<RectMask>("RectMask");
     ComponentRegistry::registerType<Image>("Image");
