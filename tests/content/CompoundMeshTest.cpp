@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace deeper {
 namespace {
@@ -38,16 +39,40 @@ TEST_F(MeshAndMaterialFiles, CompoundPartsLandWhereTheySayInTheirOwnSubmesh) {
          "rotation": [0, 0, 90], "submesh": 1}]})"));
     ASSERT_EQ(mesh->submeshes.size(), 2u);
     const auto box = Mesh::box({1, 1, 1});
-    EXPECT_EQ(mesh->submeshes[0].indexCount, box->indices.size());
-    EXPECT_EQ(mesh->submeshes[1].firstIndex, box->indices.size());
+    EXPECT_EQ(mesh->submeshes[0].indexCount, box->indices().size());
+    EXPECT_EQ(mesh->submeshes[1].firstIndex, box->indices().size());
     // The turned cylinder lies along x: 4 long, reaching x = -2..2 at y = 3.
     EXPECT_NEAR(mesh->bounds().min().x, -2.0f, 1e-4f);
     EXPECT_NEAR(mesh->bounds().max().x, 6.0f, 1e-4f);
     EXPECT_NEAR(mesh->bounds().max().y, 3.5f, 1e-4f);
-    for (uint32_t i = mesh->submeshes[1].firstIndex; i < mesh->indices.size(); ++i) {
-        const Vec3 p = mesh->vertices[mesh->indices[i]].position;
+    for (uint32_t i = mesh->submeshes[1].firstIndex; i < mesh->indices().size(); ++i) {
+        const Vec3 p = mesh->vertices()[mesh->indices()[i]].position;
         EXPECT_TRUE(p.x >= 4.0f - 1e-4f || p.y >= 2.5f - 1e-4f) << "a vertex of submesh 1 belongs to submesh 0's box";
     }
+}
+
+// A loaded compound holds only its parts until its arrays are read; what it
+// builds then is what its bounds and submeshes were taken from.
+TEST_F(MeshAndMaterialFiles, ACompoundBuildsItsArraysWhenFirstReadAsItsBoundsSay) {
+    const auto mesh = Mesh::loadAsset(write("later.json", R"({"shape": "compound", "parts": [
+        {"shape": "sphere", "radius": 0.5, "center": [0, 4, 0], "submesh": 2},
+        {"shape": "box", "size": [3, 1, 2], "rotation": [0, 45, 0]}]})"));
+    EXPECT_FALSE(mesh->arraysBuilt());
+    const uint32_t version = mesh->version();
+    ASSERT_EQ(mesh->submeshes.size(), 3u);
+    EXPECT_EQ(mesh->submeshes[1].indexCount, 0u);
+    const std::vector<MeshVertex>& vertices = std::as_const(*mesh).vertices();
+    EXPECT_TRUE(mesh->arraysBuilt());
+    EXPECT_EQ(mesh->version(), version) << "reading the arrays is no change to upload again";
+    Vec3 lo = vertices.front().position, hi = lo;
+    for (const MeshVertex& v : vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    const Aabb built = Aabb::fromMinMax(lo, hi);
+    EXPECT_EQ(built.center, mesh->bounds().center);
+    EXPECT_EQ(built.extents, mesh->bounds().extents);
+    EXPECT_EQ(mesh->indices().size(), mesh->submeshes[2].firstIndex + mesh->submeshes[2].indexCount);
 }
 
 TEST_F(MeshAndMaterialFiles, BadCompoundsNameTheFileAndThePart) {

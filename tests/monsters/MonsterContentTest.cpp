@@ -64,7 +64,7 @@ TEST_F(MonsterContent, BothMonstersAreGeneratedMeshesWithGlowingEyesSoundsAndAGa
             ASSERT_TRUE(r->mesh) << c.path << ": " << r->object().name;
             EXPECT_NE(r->mesh.path().rfind("meshes/monsters/", 0), std::string::npos)
                 << c.path << ": " << r->object().name << " is a generated mesh";
-            triangles += r->mesh->indices.size() / 3;
+            triangles += r->mesh->indices().size() / 3;
             for (const auto& mat : r->sharedMaterials()) glowing += mat && mat->isKeywordEnabled("_EMISSION");
         }
         EXPECT_GT(triangles, 3000u) << c.path;

@@ -19,16 +19,16 @@ public:
     explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
 
     uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
-        mesh_.vertices.push_back({p, n, uv});
-        return static_cast<uint32_t>(mesh_.vertices.size() - 1);
+        mesh_.vertices().push_back({p, n, uv});
+        return static_cast<uint32_t>(mesh_.vertices().size() - 1);
     }
     // Keeps the counter-clockwise-about-the-normal rule whatever order the corners come in.
     void triangle(uint32_t a, uint32_t b, uint32_t c) {
-        const Vec3 pa = mesh_.vertices[a].position;
-        const Vec3 n = glm::cross(mesh_.vertices[b].position - pa, mesh_.vertices[c].position - pa);
-        const Vec3 expected = mesh_.vertices[a].normal + mesh_.vertices[b].normal + mesh_.vertices[c].normal;
+        const Vec3 pa = mesh_.vertices()[a].position;
+        const Vec3 n = glm::cross(mesh_.vertices()[b].position - pa, mesh_.vertices()[c].position - pa);
+        const Vec3 expected = mesh_.vertices()[a].normal + mesh_.vertices()[b].normal + mesh_.vertices()[c].normal;
         if (glm::dot(n, expected) < 0.0f) std::swap(b, c);
-        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+        mesh_.indices().insert(mesh_.indices().end(), {a, b, c});
     }
     void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         triangle(a, b, c);
@@ -109,22 +109,43 @@ int clampSegments(int segments, int minimum) { return std::clamp(segments, minim
 
 } // namespace
 
+const std::vector<MeshVertex>& Mesh::vertices() const {
+    buildArrays();
+    return vertices_;
+}
+
+const std::vector<uint32_t>& Mesh::indices() const {
+    buildArrays();
+    return indices_;
+}
+
+std::vector<MeshVertex>& Mesh::vertices() {
+    buildArrays();
+    return vertices_;
+}
+
+std::vector<uint32_t>& Mesh::indices() {
+    buildArrays();
+    return indices_;
+}
+
 void Mesh::finish() {
-    if (vertices.empty()) {
+    buildArrays();
+    if (vertices_.empty()) {
         bounds_ = {};
     } else {
-        Vec3 lo = vertices.front().position;
+        Vec3 lo = vertices_.front().position;
         Vec3 hi = lo;
-        for (const MeshVertex& v : vertices) {
+        for (const MeshVertex& v : vertices_) {
             lo = glm::min(lo, v.position);
             hi = glm::max(hi, v.position);
         }
         bounds_ = Aabb::fromMinMax(lo, hi);
     }
-    for (uint32_t i : indices) {
-        if (i >= vertices.size()) throw GameError("mesh index " + std::to_string(i) + " is past its vertices");
+    for (uint32_t i : indices_) {
+        if (i >= vertices_.size()) throw GameError("mesh index " + std::to_string(i) + " is past its vertices");
     }
-    if (submeshes.empty()) submeshes.push_back({0, static_cast<uint32_t>(indices.size())});
+    if (submeshes.empty()) submeshes.push_back({0, static_cast<uint32_t>(indices_.size())});
     ++version_;
 }
 
@@ -151,10 +172,10 @@ std::shared_ptr<Mesh> Mesh::quad(Vec2 size) {
     auto mesh = std::make_shared<Mesh>();
     MeshBuilder(*mesh).face({0, 0, 0}, {0, size.y * 0.5f, 0}, {size.x * 0.5f, 0, 0}, {1.0f, 1.0f});
     // face() derives u/v from the axes; a quad wants u along x, so give it its own uv.
-    mesh->vertices[0].uv = {0, 0};
-    mesh->vertices[1].uv = {0, 1};
-    mesh->vertices[2].uv = {1, 1};
-    mesh->vertices[3].uv = {1, 0};
+    mesh->vertices()[0].uv = {0, 0};
+    mesh->vertices()[1].uv = {0, 1};
+    mesh->vertices()[2].uv = {1, 1};
+    mesh->vertices()[3].uv = {1, 0};
     return finished(mesh);
 }
 
@@ -211,7 +232,58 @@ void Mesh::registerBuiltins() {
 
 namespace {
 
-std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, bool allowCompound);
+// A shape of a mesh file other than a compound, as read from it, so a compound
+// can build its parts again whenever its arrays are wanted.
+struct ShapeSpec {
+    enum class Kind { Box, Plane, Quad, Cylinder, Capsule, Sphere, Triangles };
+    Kind kind = Kind::Box;
+    Vec3 size{1.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int segments = 16;
+    int rings = 8;
+    // Kind::Triangles: the content tool's triangles, read whole.
+    std::shared_ptr<Mesh> triangles;
+};
+
+// One part of a compound: its shape, moved and turned into place, drawn with
+// material `submesh`.
+struct CompoundPart {
+    ShapeSpec shape;
+    Quat turn;
+    Vec3 center{0.0f};
+    size_t submesh = 0;
+};
+
+} // namespace
+
+struct MeshRecipe {
+    std::vector<CompoundPart> parts;
+};
+
+namespace {
+
+ShapeSpec readShape(const json& root, const std::string& where);
+
+std::shared_ptr<Mesh> makeShape(const ShapeSpec& spec) {
+    switch (spec.kind) {
+    case ShapeSpec::Kind::Box:
+        return Mesh::box(spec.size);
+    case ShapeSpec::Kind::Plane:
+        return Mesh::plane(Vec2(spec.size));
+    case ShapeSpec::Kind::Quad:
+        return Mesh::quad(Vec2(spec.size));
+    case ShapeSpec::Kind::Cylinder:
+        return Mesh::cylinder(spec.radius, spec.height, spec.segments);
+    case ShapeSpec::Kind::Capsule:
+        return Mesh::capsule(spec.radius, spec.height, spec.segments);
+    case ShapeSpec::Kind::Sphere:
+        return Mesh::sphere(spec.radius, spec.segments, spec.rings);
+    case ShapeSpec::Kind::Triangles:
+        return spec.triangles;
+    }
+    return spec.triangles;
+}
 
 Vec3 vectorOr(const json& root, const char* key, Vec3 fallback, const std::string& where) {
     auto it = root.find(key);
@@ -225,57 +297,66 @@ Vec3 vectorOr(const json& root, const char* key, Vec3 fallback, const std::strin
     return v;
 }
 
-// Many shapes in one mesh, each moved and turned into place, grouped into
-// submeshes so that one renderer draws a whole room shell with a few materials.
-std::shared_ptr<Mesh> compound(const json& root, const std::string& where) {
+std::shared_ptr<const MeshRecipe> readCompound(const json& root, const std::string& where) {
     auto parts = root.find("parts");
     if (parts == root.end() || !parts->is_array() || parts->empty())
         throw DataError(where + ": a compound needs a list of parts");
+    auto recipe = std::make_shared<MeshRecipe>();
+    recipe->parts.reserve(parts->size());
+    for (size_t i = 0; i < parts->size(); ++i) {
+        const json& part = (*parts)[i];
+        const std::string partWhere = where + ": parts[" + std::to_string(i) + "]";
+        if (!part.is_object()) throw DataError(partWhere + " is not an object");
+        CompoundPart read;
+        if (auto it = part.find("submesh"); it != part.end()) {
+            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 63)
+                throw DataError(partWhere + ": submesh must be 0..63");
+            read.submesh = static_cast<size_t>(it->get<int>());
+        }
+        read.shape = readShape(part, partWhere);
+        read.turn = eulerDegrees(vectorOr(part, "rotation", Vec3(0.0f), partWhere));
+        read.center = vectorOr(part, "center", Vec3(0.0f), partWhere);
+        recipe->parts.push_back(std::move(read));
+    }
+    return recipe;
+}
+
+// Many shapes in one mesh, each moved and turned into place, grouped into
+// submeshes so that one renderer draws a whole room shell with a few materials.
+void buildCompound(const MeshRecipe& recipe, std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices,
+                   std::vector<Mesh::Submesh>& submeshes) {
     struct Bucket {
         std::vector<MeshVertex> vertices;
         std::vector<uint32_t> indices;
     };
     std::vector<Bucket> buckets;
-    for (size_t i = 0; i < parts->size(); ++i) {
-        const json& part = (*parts)[i];
-        const std::string partWhere = where + ": parts[" + std::to_string(i) + "]";
-        if (!part.is_object()) throw DataError(partWhere + " is not an object");
-        int submesh = 0;
-        if (auto it = part.find("submesh"); it != part.end()) {
-            if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 63)
-                throw DataError(partWhere + ": submesh must be 0..63");
-            submesh = it->get<int>();
-        }
-        std::shared_ptr<Mesh> shape = meshFromJson(part, partWhere, false);
-        const Quat turn = eulerDegrees(vectorOr(part, "rotation", Vec3(0.0f), partWhere));
-        const Vec3 center = vectorOr(part, "center", Vec3(0.0f), partWhere);
-        if (buckets.size() <= static_cast<size_t>(submesh)) buckets.resize(static_cast<size_t>(submesh) + 1);
-        Bucket& bucket = buckets[static_cast<size_t>(submesh)];
+    for (const CompoundPart& part : recipe.parts) {
+        const std::shared_ptr<Mesh> shape = makeShape(part.shape);
+        if (buckets.size() <= part.submesh) buckets.resize(part.submesh + 1);
+        Bucket& bucket = buckets[part.submesh];
         const auto base = static_cast<uint32_t>(bucket.vertices.size());
-        for (const MeshVertex& v : shape->vertices)
-            bucket.vertices.push_back({turn * v.position + center, turn * v.normal, v.uv});
-        for (uint32_t index : shape->indices) bucket.indices.push_back(base + index);
+        for (const MeshVertex& v : shape->vertices())
+            bucket.vertices.push_back({part.turn * v.position + part.center, part.turn * v.normal, v.uv});
+        for (uint32_t index : shape->indices()) bucket.indices.push_back(base + index);
     }
     // Sized once: the rooms' meshes are the largest the game keeps, and a list
-    // grown by doubling would hold up to twice what it needs for the whole game.
-    auto mesh = std::make_shared<Mesh>();
+    // grown by doubling would hold up to twice what it needs.
     size_t vertexCount = 0;
     size_t indexCount = 0;
     for (const Bucket& bucket : buckets) {
         vertexCount += bucket.vertices.size();
         indexCount += bucket.indices.size();
     }
-    mesh->vertices.reserve(vertexCount);
-    mesh->indices.reserve(indexCount);
+    vertices.reserve(vertexCount);
+    indices.reserve(indexCount);
+    submeshes.clear();
     for (const Bucket& bucket : buckets) {
-        const auto base = static_cast<uint32_t>(mesh->vertices.size());
-        const auto first = static_cast<uint32_t>(mesh->indices.size());
-        mesh->vertices.insert(mesh->vertices.end(), bucket.vertices.begin(), bucket.vertices.end());
-        for (uint32_t index : bucket.indices) mesh->indices.push_back(base + index);
-        mesh->submeshes.push_back({first, static_cast<uint32_t>(bucket.indices.size())});
+        const auto base = static_cast<uint32_t>(vertices.size());
+        const auto first = static_cast<uint32_t>(indices.size());
+        vertices.insert(vertices.end(), bucket.vertices.begin(), bucket.vertices.end());
+        for (uint32_t index : bucket.indices) indices.push_back(base + index);
+        submeshes.push_back({first, static_cast<uint32_t>(bucket.indices.size())});
     }
-    mesh->finish();
-    return mesh;
 }
 
 // Triangles written out by a content tool: flat lists of positions, normals and
@@ -309,9 +390,9 @@ std::shared_ptr<Mesh> triangles(const json& root, const std::string& where) {
     if (!uvs.empty() && uvs.size() / 2 != count) throw DataError(where + ": uvs and positions differ in count");
 
     auto mesh = std::make_shared<Mesh>();
-    mesh->vertices.resize(count);
+    mesh->vertices().resize(count);
     for (size_t i = 0; i < count; ++i) {
-        MeshVertex& v = mesh->vertices[i];
+        MeshVertex& v = mesh->vertices()[i];
         v.position = Vec3{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]};
         if (!normals.empty()) v.normal = normalizedOrZero(Vec3{normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]});
         if (!uvs.empty()) v.uv = Vec2{uvs[2 * i], uvs[2 * i + 1]};
@@ -319,11 +400,11 @@ std::shared_ptr<Mesh> triangles(const json& root, const std::string& where) {
     auto indices = root.find("indices");
     if (indices == root.end() || !indices->is_array() || indices->empty() || indices->size() % 3 != 0)
         throw DataError(where + ": indices need a multiple of three entries");
-    mesh->indices.reserve(indices->size());
+    mesh->indices().reserve(indices->size());
     for (const json& n : *indices) {
         if (!n.is_number_unsigned() || n.get<uint64_t>() >= count)
             throw DataError(where + ": an index is not a vertex of the mesh");
-        mesh->indices.push_back(n.get<uint32_t>());
+        mesh->indices().push_back(n.get<uint32_t>());
     }
     if (auto subs = root.find("submeshes"); subs != root.end()) {
         if (!subs->is_array()) throw DataError(where + ": submeshes is not a list");
@@ -331,7 +412,7 @@ std::shared_ptr<Mesh> triangles(const json& root, const std::string& where) {
             if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() || !s[1].is_number_unsigned())
                 throw DataError(where + ": a submesh is [first index, index count]");
             const uint64_t first = s[0].get<uint64_t>(), n = s[1].get<uint64_t>();
-            if (first + n > mesh->indices.size() || n % 3 != 0)
+            if (first + n > mesh->indices().size() || n % 3 != 0)
                 throw DataError(where + ": a submesh reaches past the indices");
             mesh->submeshes.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(n)});
         }
@@ -340,7 +421,7 @@ std::shared_ptr<Mesh> triangles(const json& root, const std::string& where) {
     return mesh;
 }
 
-std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, bool allowCompound) {
+ShapeSpec readShape(const json& root, const std::string& where) {
     auto number = [&](const char* key, float fallback) {
         auto it = root.find(key);
         if (it == root.end()) return fallback;
@@ -370,22 +451,59 @@ std::shared_ptr<Mesh> meshFromJson(const json& root, const std::string& where, b
     auto shape = root.find("shape");
     if (shape == root.end() || !shape->is_string()) throw DataError(where + ": shape is missing");
     const std::string kind = shape->get<std::string>();
-    if (kind == "box") return Mesh::box(size(3));
-    if (kind == "plane") return Mesh::plane(Vec2(size(2)));
-    if (kind == "quad") return Mesh::quad(Vec2(size(2)));
-    if (kind == "cylinder")
-        return Mesh::cylinder(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
-    if (kind == "capsule") return Mesh::capsule(number("radius", 0.5f), number("height", 2.0f), count("segments", 16));
-    if (kind == "sphere") return Mesh::sphere(number("radius", 0.5f), count("segments", 16), count("rings", 8));
-    if (kind == "compound" && allowCompound) return compound(root, where);
-    if (kind == "triangles") return triangles(root, where);
-    throw DataError(where + ": unknown shape \"" + kind + "\"");
+    ShapeSpec spec;
+    if (kind == "box") {
+        spec.size = size(3);
+    } else if (kind == "plane" || kind == "quad") {
+        spec.kind = kind == "plane" ? ShapeSpec::Kind::Plane : ShapeSpec::Kind::Quad;
+        spec.size = size(2);
+    } else if (kind == "cylinder" || kind == "capsule") {
+        spec.kind = kind == "cylinder" ? ShapeSpec::Kind::Cylinder : ShapeSpec::Kind::Capsule;
+        spec.radius = number("radius", 0.5f);
+        spec.height = number("height", 2.0f);
+        spec.segments = count("segments", 16);
+    } else if (kind == "sphere") {
+        spec.kind = ShapeSpec::Kind::Sphere;
+        spec.radius = number("radius", 0.5f);
+        spec.segments = count("segments", 16);
+        spec.rings = count("rings", 8);
+    } else if (kind == "triangles") {
+        spec.kind = ShapeSpec::Kind::Triangles;
+        spec.triangles = triangles(root, where);
+    } else {
+        throw DataError(where + ": unknown shape \"" + kind + "\"");
+    }
+    return spec;
 }
 
 } // namespace
 
+std::shared_ptr<Mesh> Mesh::fromRecipe(std::shared_ptr<const MeshRecipe> recipe) {
+    // Built once now for its bounds and submeshes (and to find a bad index while
+    // the file is being loaded), then let go until something reads it.
+    auto mesh = std::make_shared<Mesh>();
+    buildCompound(*recipe, mesh->vertices_, mesh->indices_, mesh->submeshes);
+    mesh->finish();
+    std::vector<MeshVertex>().swap(mesh->vertices_);
+    std::vector<uint32_t>().swap(mesh->indices_);
+    mesh->recipe_ = std::move(recipe);
+    return mesh;
+}
+
+void Mesh::buildArrays() const {
+    if (!recipe_) return;
+    const std::shared_ptr<const MeshRecipe> recipe = std::move(recipe_);
+    recipe_ = nullptr;
+    std::vector<Submesh> same;
+    buildCompound(*recipe, vertices_, indices_, same);
+}
+
 std::shared_ptr<Mesh> Mesh::loadAsset(const std::filesystem::path& file) {
-    return meshFromJson(JsonFile::readObject(file), file.string(), true);
+    const json root = JsonFile::readObject(file);
+    const std::string where = file.string();
+    if (auto shape = root.find("shape"); shape != root.end() && *shape == "compound")
+        return fromRecipe(readCompound(root, where));
+    return makeShape(readShape(root, where));
 }
 
 } // namespace deeper

@@ -11,6 +11,8 @@
 
 namespace deeper {
 
+struct MeshRecipe;
+
 struct MeshVertex {
     Vec3 position{0.0f};
     Vec3 normal{0.0f, 1.0f, 0.0f};
@@ -20,6 +22,11 @@ struct MeshVertex {
 // Triangles on the CPU side, uploaded once by the renderer and shared by every
 // renderer that names the same mesh. Triangles wind counter-clockwise about
 // their outward normal. Submesh i is drawn with material i.
+//
+// A compound loaded from a file keeps only its parts until its vertices or
+// indices are first read: the level scene names every room shell of every
+// biome, most of which a run never draws, and their arrays were the largest
+// thing it held. Bounds and submeshes are known from the load on.
 class Mesh final : public Asset {
 public:
     struct Submesh {
@@ -27,9 +34,15 @@ public:
         uint32_t indexCount = 0;
     };
 
-    std::vector<MeshVertex> vertices;
-    std::vector<uint32_t> indices;
+    const std::vector<MeshVertex>& vertices() const;
+    const std::vector<uint32_t>& indices() const;
+    // For writers: call finish() once done.
+    std::vector<MeshVertex>& vertices();
+    std::vector<uint32_t>& indices();
     std::vector<Submesh> submeshes;
+
+    // Whether the arrays are in memory (false only for a compound not read yet).
+    bool arraysBuilt() const { return recipe_ == nullptr; }
 
     const Aabb& bounds() const { return bounds_; }
     // Recomputes the bounds and, with no submeshes given, makes one of all indices.
@@ -60,8 +73,16 @@ public:
     // flat number lists (3, 3, 2 a vertex; normals and uvs optional), "indices" in
     // threes and "submeshes" as [first index, index count] pairs (optional).
     static std::shared_ptr<Mesh> loadAsset(const std::filesystem::path& file);
+    // A compound of the given parts, whose arrays wait until they are read.
+    static std::shared_ptr<Mesh> fromRecipe(std::shared_ptr<const MeshRecipe> recipe);
 
 private:
+    void buildArrays() const;
+
+    // Built on first read, from recipe_, which is then dropped.
+    mutable std::vector<MeshVertex> vertices_;
+    mutable std::vector<uint32_t> indices_;
+    mutable std::shared_ptr<const MeshRecipe> recipe_;
     Aabb bounds_;
     uint32_t version_ = 0;
 };

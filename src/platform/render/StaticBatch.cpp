@@ -32,25 +32,28 @@ void append(Mesh& into, const Mesh& from, const Mesh::Submesh& sub, const Mat4& 
     const glm::mat3 normals = glm::transpose(glm::inverse(linear));
     // A mirrored part would turn inside out once its transform is baked in.
     const bool mirrored = glm::determinant(linear) < 0.0f;
-    const auto base = static_cast<uint32_t>(into.vertices.size());
-    const uint32_t end =
-        std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(from.indices.size()));
+    const std::vector<MeshVertex>& fromVertices = from.vertices();
+    const std::vector<uint32_t>& fromIndices = from.indices();
+    std::vector<MeshVertex>& intoVertices = into.vertices();
+    std::vector<uint32_t>& intoIndices = into.indices();
+    const auto base = static_cast<uint32_t>(intoVertices.size());
+    const uint32_t end = std::min<uint32_t>(sub.firstIndex + sub.indexCount, static_cast<uint32_t>(fromIndices.size()));
     // Only the vertices this submesh uses, renumbered in the order first met.
-    std::vector<uint32_t> renumbered(from.vertices.size(), UINT32_MAX);
+    std::vector<uint32_t> renumbered(fromVertices.size(), UINT32_MAX);
     for (uint32_t i = sub.firstIndex; i + 2 < end; i += 3) {
-        uint32_t tri[3] = {from.indices[i], from.indices[i + 1], from.indices[i + 2]};
+        uint32_t tri[3] = {fromIndices[i], fromIndices[i + 1], fromIndices[i + 2]};
         if (mirrored) std::swap(tri[1], tri[2]);
         for (uint32_t source : tri) {
             if (renumbered[source] == UINT32_MAX) {
-                renumbered[source] = static_cast<uint32_t>(into.vertices.size()) - base;
-                const MeshVertex& v = from.vertices[source];
+                renumbered[source] = static_cast<uint32_t>(intoVertices.size()) - base;
+                const MeshVertex& v = fromVertices[source];
                 MeshVertex moved = v;
                 moved.position = Vec3(toRoot * Vec4(v.position, 1.0f));
                 const Vec3 n = normals * v.normal;
                 moved.normal = glm::dot(n, n) > 0.0f ? glm::normalize(n) : v.normal;
-                into.vertices.push_back(moved);
+                intoVertices.push_back(moved);
             }
-            into.indices.push_back(base + renumbered[source]);
+            intoIndices.push_back(base + renumbered[source]);
         }
     }
 }

@@ -169,13 +169,13 @@ TEST(ProceduralMeshes, TrianglesFaceOutwardAndBoundsMatchTheSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Mesh& m = *c.mesh;
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices().size() % 3, 0u);
+        ASSERT_FALSE(m.indices().empty());
         int inward = 0;
-        for (size_t i = 0; i < m.indices.size(); i += 3) {
-            const MeshVertex& a = m.vertices[m.indices[i]];
-            const MeshVertex& b = m.vertices[m.indices[i + 1]];
-            const MeshVertex& d = m.vertices[m.indices[i + 2]];
+        for (size_t i = 0; i < m.indices().size(); i += 3) {
+            const MeshVertex& a = m.vertices()[m.indices()[i]];
+            const MeshVertex& b = m.vertices()[m.indices()[i + 1]];
+            const MeshVertex& d = m.vertices()[m.indices()[i + 2]];
             const Vec3 n = glm::cross(b.position - a.position, d.position - a.position);
             if (glm::length(n) < 1e-7f) continue; // a pole's sliver
             if (glm::dot(n, a.normal + b.normal + d.normal) <= 0.0f) ++inward;

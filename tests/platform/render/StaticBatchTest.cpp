@@ -59,10 +59,10 @@ TEST(StaticBatch, PartsSharingAMaterialDrawAsOneMeshInTheRootsSpace) {
     for (MeshRenderer* part : room.parts) EXPECT_FALSE(part->enabled()) << "a merged part no longer draws";
     const MeshRenderer& walls = *batches[0];
     EXPECT_EQ(walls.drawMaterial(0), room.concrete) << "the shared material, no copy";
-    EXPECT_EQ(walls.mesh->vertices.size(), 2 * room.cube->vertices.size());
-    EXPECT_EQ(walls.mesh->indices.size(), 2 * room.cube->indices.size());
+    EXPECT_EQ(walls.mesh->vertices().size(), 2 * room.cube->vertices().size());
+    EXPECT_EQ(walls.mesh->indices().size(), 2 * room.cube->indices().size());
     ASSERT_EQ(walls.mesh->submeshes.size(), 1u);
-    EXPECT_EQ(batches[1]->mesh->vertices.size(), room.cube->vertices.size());
+    EXPECT_EQ(batches[1]->mesh->vertices().size(), room.cube->vertices().size());
     // The merged walls cover both cubes where they stood in the world.
     const Aabb merged = walls.bounds();
     const Vec3 lo = merged.center - merged.extents;
@@ -98,15 +98,16 @@ TEST(StaticBatch, AMirroredPartKeepsItsFacesOutward) {
     const Mesh& mesh = *room.batches()[0]->mesh;
     // Every triangle winds counter-clockwise about its vertices' normal, as in the
     // original cube, although the mirror turned its coordinates inside out.
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const MeshVertex& a = mesh.vertices[mesh.indices[i]];
-        const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
-        const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+    for (size_t i = 0; i + 2 < mesh.indices().size(); i += 3) {
+        const MeshVertex& a = mesh.vertices()[mesh.indices()[i]];
+        const MeshVertex& b = mesh.vertices()[mesh.indices()[i + 1]];
+        const MeshVertex& c = mesh.vertices()[mesh.indices()[i + 2]];
         const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        const Vec3 cubeFace = glm::cross(
-            room.cube->vertices[room.cube->indices[1]].position - room.cube->vertices[room.cube->indices[0]].position,
-            room.cube->vertices[room.cube->indices[2]].position - room.cube->vertices[room.cube->indices[0]].position);
-        const float cubeSign = glm::dot(cubeFace, room.cube->vertices[room.cube->indices[0]].normal);
+        const Vec3 cubeFace = glm::cross(room.cube->vertices()[room.cube->indices()[1]].position -
+                                             room.cube->vertices()[room.cube->indices()[0]].position,
+                                         room.cube->vertices()[room.cube->indices()[2]].position -
+                                             room.cube->vertices()[room.cube->indices()[0]].position);
+        const float cubeSign = glm::dot(cubeFace, room.cube->vertices()[room.cube->indices()[0]].normal);
         EXPECT_GT(glm::dot(face, a.normal) * cubeSign, 0.0f) << "triangle " << i / 3;
     }
 }

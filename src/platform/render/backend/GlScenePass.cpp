@@ -270,7 +270,7 @@ void GlScenePass::draw(Scene& scene, Camera& camera, GlMeshCache& meshes, GlText
         item.model = models_.size() - 1;
         item.mesh = t->mesh();
         item.firstIndex = 0;
-        item.indexCount = static_cast<uint32_t>(item.mesh->indices.size());
+        item.indexCount = static_cast<uint32_t>(item.mesh->indices().size());
         item.depth = glm::dot(box.center - cameraPosition_, viewForward);
         item.text = true;
         item.textColor = t->color;
