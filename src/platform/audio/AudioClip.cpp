@@ -28,7 +28,23 @@ bool startsWith(std::span<const uint8_t> bytes, const char* magic) {
 AudioClip::AudioClip(PcmData pcm) : pcm_(std::move(pcm)), serial_(nextSerial()) {
     if (pcm_.channels < 1 || pcm_.channels > 2) throw DataError("a sound must have one or two channels");
     if (pcm_.sampleRate < 1) throw DataError("a sound needs a positive sample rate");
-    pcm_.samples.resize(pcm_.frames() * static_cast<size_t>(pcm_.channels));
+    frames_ = pcm_.frames();
+    pcm_.samples.resize(frames_ * static_cast<size_t>(pcm_.channels));
+}
+
+AudioClip::AudioClip(PcmData format, size_t frames, std::vector<uint8_t> encoded, std::string name)
+    : AudioClip(std::move(format)) {
+    frames_ = frames;
+    encoded_ = std::move(encoded);
+    name_ = std::move(name);
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    if (!encoded_.empty()) {
+        pcm_.samples = decodeOgg(encoded_, name_).samples;
+        std::vector<uint8_t>().swap(encoded_);
+    }
+    return pcm_.samples;
 }
 
 double AudioClip::length() const { return static_cast<double>(frames()) / static_cast<double>(pcm_.sampleRate); }
@@ -36,7 +52,13 @@ double AudioClip::length() const { return static_cast<double>(frames()) / static
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::span<const uint8_t> bytes, const std::string& name) {
     // The content decides, so a misnamed file still loads or fails clearly.
     if (startsWith(bytes, "RIFF")) return std::make_shared<AudioClip>(decodeWav(bytes, name));
-    if (startsWith(bytes, "OggS")) return std::make_shared<AudioClip>(decodeOgg(bytes, name));
+    if (startsWith(bytes, "OggS")) {
+        PcmData format = decodeOgg(bytes, name);
+        const size_t frames = format.frames();
+        std::vector<int16_t>().swap(format.samples);
+        return std::make_shared<AudioClip>(std::move(format), frames, std::vector<uint8_t>(bytes.begin(), bytes.end()),
+                                           name);
+    }
     throw DataError(name + ": not a WAV or Ogg Vorbis sound");
 }
 

@@ -8,25 +8,35 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace deeper {
 
-// A sound held in memory as 16-bit samples, loaded by path from WAV or Ogg Vorbis
+// A sound of 16-bit samples, loaded by path from WAV or Ogg Vorbis
 // ("sounds/door.ogg") or made in code. Clips are shared by every source that
 // plays them; a device uploads each clip once.
+//
+// An Ogg Vorbis clip is decoded whole when it loads (so a damaged file fails
+// then, naming itself, and its length is exact), but keeps only its compressed
+// bytes until a device first asks for the samples: the silent device never
+// does, and a level names far more sounds than a real one plays at once.
 class AudioClip final : public Asset {
 public:
     explicit AudioClip(PcmData pcm);
+    // Decoded again from `encoded` when the samples are first read.
+    AudioClip(PcmData format, size_t frames, std::vector<uint8_t> encoded, std::string name);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     int channels() const { return pcm_.channels; }
     int frequency() const { return pcm_.sampleRate; }
     // Sample frames (one sample per channel).
-    size_t frames() const { return pcm_.frames(); }
+    size_t frames() const { return frames_; }
     // Seconds.
     double length() const;
-    const std::vector<int16_t>& samples() const { return pcm_.samples; }
+    const std::vector<int16_t>& samples() const;
+    // Whether the samples are in memory (false for an Ogg clip not read yet).
+    bool samplesDecoded() const { return encoded_.empty(); }
     // Unique for the life of the program; devices key their uploads on it.
     uint64_t serial() const { return serial_; }
 
@@ -35,7 +45,11 @@ public:
     static std::shared_ptr<AudioClip> fromBytes(std::span<const uint8_t> bytes, const std::string& name);
 
 private:
-    PcmData pcm_;
+    // The samples are filled from encoded_ on first read, which is then let go.
+    mutable PcmData pcm_;
+    size_t frames_ = 0;
+    mutable std::vector<uint8_t> encoded_;
+    std::string name_;
     uint64_t serial_;
 };
 

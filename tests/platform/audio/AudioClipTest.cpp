@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,9 +193,16 @@ TEST_F(ClipFiles, OggVorbisLoadsByPathAndIsSharedByEveryone) {
     EXPECT_EQ(clip.channels(), 1);
     EXPECT_EQ(clip.frequency(), 22050);
     EXPECT_NEAR(clip.length(), 0.5, 0.01);
+    // Kept compressed until the samples are read; then they are what the file decodes to.
+    EXPECT_FALSE(clip.samplesDecoded());
+    std::ifstream in(DEEPER_SOURCE_DIR "/tests/platform/audio/files/sounds/tone.ogg", std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto& s = clip.samples();
+    EXPECT_TRUE(clip.samplesDecoded());
+    EXPECT_EQ(s, decodeOgg(file, "tone.ogg").samples);
+    EXPECT_EQ(clip.frames(), s.size());
     // A 440 Hz tone crosses zero 880 times a second.
     int crossings = 0;
-    const auto& s = clip.samples();
     for (size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
     EXPECT_NEAR(crossings / clip.length(), 880.0, 20.0);
 }
