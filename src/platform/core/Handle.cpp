@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <vector>
 
 namespace deeper {
@@ -12,16 +13,26 @@ struct Slot {
     uint32_t generation = 1;
 };
 
+// Slots live in pages of a fixed size, added as the table fills: a level holds
+// about 200,000 handles, and one list grown by doubling kept up to twice that
+// (and both lists at once while it moved). A slot never moves once made.
+constexpr uint32_t kPageBits = 12;
+constexpr uint32_t kPageSlots = 1u << kPageBits;
+
 // Free slots are handed out lowest first, from a bitmap: a level copies tens of
 // thousands of objects in one frame, and filling the table in order keeps those
 // writes in the cache, where slots freed in the order the last level was torn
 // down would scatter them across it.
 struct HandleTable {
-    std::vector<Slot> slots{Slot{}};   // slot 0 is never used: index 0 means none
+    std::vector<std::unique_ptr<Slot[]>> pages;
+    uint32_t slotCount = 1;            // slot 0 is never used: index 0 means none
     std::vector<uint64_t> freeBits{0}; // bit i of word w: slot 64w + i is free
     size_t lowestFreeWord = 0;         // no free slot lies in an earlier word
     uint32_t freeCount = 0;
     uint32_t live = 0;
+
+    HandleTable() { pages.push_back(std::make_unique<Slot[]>(kPageSlots)); }
+    Slot& slot(uint32_t index) const { return pages[index >> kPageBits][index & (kPageSlots - 1)]; }
 };
 
 // Never freed: statics elsewhere (asset caches holding prefabs) may destroy
@@ -44,14 +55,15 @@ uint32_t takeFreeSlot(HandleTable& t) {
 void acquire(Handled* object, uint32_t& index, uint32_t& generation) {
     HandleTable& t = table();
     if (t.freeCount == 0) {
-        t.slots.push_back(Slot{});
-        index = static_cast<uint32_t>(t.slots.size() - 1);
-        if (t.freeBits.size() * 64 < t.slots.size()) t.freeBits.push_back(0);
+        index = t.slotCount++;
+        if ((index >> kPageBits) == t.pages.size()) t.pages.push_back(std::make_unique<Slot[]>(kPageSlots));
+        if (t.freeBits.size() * 64 < t.slotCount) t.freeBits.push_back(0);
     } else {
         index = takeFreeSlot(t);
     }
-    t.slots[index].object = object;
-    generation = t.slots[index].generation;
+    Slot& slot = t.slot(index);
+    slot.object = object;
+    generation = slot.generation;
     ++t.live;
 }
 
@@ -63,7 +75,7 @@ Handled::Handled(const Handled&) { acquire(this, index_, generation_); }
 
 Handled::~Handled() {
     HandleTable& t = table();
-    Slot& slot = t.slots[index_];
+    Slot& slot = t.slot(index_);
     slot.object = nullptr;
     ++slot.generation;
     const size_t word = index_ / 64;
@@ -75,8 +87,8 @@ Handled::~Handled() {
 
 Handled* resolveHandle(uint32_t index, uint32_t generation) {
     const HandleTable& t = table();
-    if (index == 0 || index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[index];
+    if (index == 0 || index >= t.slotCount) return nullptr;
+    const Slot& slot = t.slot(index);
     return slot.generation == generation ? slot.object : nullptr;
 }
 
