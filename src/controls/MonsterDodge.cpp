@@ -80,7 +80,8 @@ bool MonsterDodge::step(const PilotView& me, const AutopilotRoute& route, float 
     case Phase::Watch:
         flights_ = 0;
         if (!threat) return false;
-        if (threat->spider && threat->seen && threat->distance < kStareRange && stareRest_ <= 0.0f) {
+        if (threat->spider && threat->seen && threat->distance < kStareRange &&
+            (stareRest_ <= 0.0f || (closing_ && threat->distance < kStareNear))) {
             ++dodges_;
             to(Phase::Stare);
             break;

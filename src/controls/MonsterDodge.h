@@ -35,12 +35,13 @@ public:
     static constexpr float kInTheLight = 1.0f;   // player lighting above which a monster in sight sees the player
     static constexpr float kStareRange = 12.0f;  // metres: a spider in sight nearer than this is stared at
     static constexpr float kLongestStare = 8.0f; // seconds, then the errand goes on for a while
-    static constexpr float kStareRest = 10.0f;
-    static constexpr float kLongestHide = 8.0f; // seconds standing still before trying again
-    static constexpr float kFleeLength = 40.0f; // metres of the longest flight
-    static constexpr int kFlights = 4;          // flights in a row before standing still
-    static constexpr float kStillFor = 5.0f;    // seconds a monster stands still before it is walked past
-    static constexpr float kStillRadius = 0.5f; // metres it may shift and still count as standing
+    static constexpr float kStareRest = 10.0f;   // seconds of errand before a spider is stared at again...
+    static constexpr float kStareNear = 6.0f;    // ...unless it comes on nearer than this
+    static constexpr float kLongestHide = 8.0f;  // seconds standing still before trying again
+    static constexpr float kFleeLength = 40.0f;  // metres of the longest flight
+    static constexpr int kFlights = 4;           // flights in a row before standing still
+    static constexpr float kStillFor = 5.0f;     // seconds a monster stands still before it is walked past
+    static constexpr float kStillRadius = 0.5f;  // metres it may shift and still count as standing
 
 private:
     enum class Phase { Watch, Stare, Flee, Hide };
