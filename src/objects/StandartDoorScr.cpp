@@ -27,7 +27,11 @@ float StandartDoorScr::sideMeasure(Vec3 world) const {
 
 void StandartDoorScr::addImpuls(Vec3 dir, float power) {
     const float sign = transform().lossyScale().y >= 0.0f ? 1.0f : -1.0f;
-    impuls -= doorOpenSpeed * Time::deltaTime() * sideMeasure(dir) * power * power * sign;
+    // The walker drives the free edge along its way, away from itself: a turn to a
+    // larger angle carries the edge towards the face's side that the edge lies on,
+    // so a cupboard leaf (running along +x) turns the other way from a leaf running
+    // along -x. Taken the same for both, every cupboard door swung into the walker.
+    impuls += doorOpenSpeed * Time::deltaTime() * sideMeasure(dir) * power * power * sign * freeEdge();
 }
 
 float StandartDoorScr::freeEdge() const {

@@ -29,7 +29,8 @@ public:
     void update() override;
     void onDisable() override;
 
-    // A body moving along dir walks into the door.
+    // A body moving along dir walks into the door: the leaf's free edge swings
+    // along dir, away from the body.
     void addImpuls(Vec3 dir, float power);
     // A pull towards pos (the player holding the use button): the leaf swings
     // towards it. Returns the side measure of the pull, which tells how far the

@@ -157,3 +157,36 @@ INSTANTIATE_TEST_SUITE_P(EitherHand, HingedDoorPulls, ::testing::Values(PullCase
 
 } // namespace
 } // namespace deeper::objecttest
+
+namespace deeper::objecttest {
+namespace {
+
+// A walk into a half-open leaf drives its free edge along the walk, away from
+// the walker, whichever way the leaf runs from its hinge and from either face.
+struct PushCase {
+    float panelX; // where the leaf's panel sits along the leaf's local x (+: a cupboard's)
+    float side;   // the walk along (+1) or against (-1) the leaf's face normal
+};
+
+class HingedDoorPushes : public HingedDoor, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(HingedDoorPushes, AWalkIntoTheLeafSwingsItsFreeEdgeAwayFromTheWalker) {
+    const PushCase c = GetParam();
+    SceneObject& panel = scene->create("Panel", door->doorTransform.get());
+    panel.transform().setLocalPosition(Vec3{c.panelX, 0.0f, 0.0f});
+    door->angle = 45.0f;
+    door->doorTransform->transform().setLocalRotation(angleAxis(door->angle, kForward));
+    const Vec3 walk = door->getResistVect() * c.side;
+    const Vec3 panelBefore = panel.transform().position();
+    push(walk, 5);
+    ASSERT_NE(door->angle, 45.0f) << "the leaf moves";
+    EXPECT_GT(glm::dot(panel.transform().position() - panelBefore, walk), 0.0f)
+        << "its free edge goes the walker's way, not into the walker";
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherHandEitherFace, HingedDoorPushes,
+                         ::testing::Values(PushCase{0.3f, 1.0f}, PushCase{0.3f, -1.0f}, PushCase{-0.3f, 1.0f},
+                                           PushCase{-0.3f, -1.0f}));
+
+} // namespace
+} // namespace deeper::objecttest
