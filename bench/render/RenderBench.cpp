@@ -1,6 +1,8 @@
 // Frame time of five rooms' worth of geometry and 16 lights at 1280 × 720, by
-// render scale and sample count, with each room's parts drawn one by one or merged. Under Mesa's software renderer
-// here; on a phone the same frame runs on its GPU.
+// render scale and sample count, with each room's parts drawn one by one or merged,
+// and with the lamps lighting as far as their range or kept to their rooms (as the
+// game keeps its lamps). Under Mesa's software renderer here; on a phone the same
+// frame runs on its GPU.
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,7 @@ public:
                 light.range = 6.0f;
                 light.spotAngle = 100.0f;
                 light.innerSpotAngle = 60.0f;
+                lamps_.push_back({&light, Aabb{{0.0f, 1.5f, z}, {4.0f, 2.0f, 4.0f}}});
             }
             StaticBatch::combine(*room_, parts_);
             for (MeshRenderer* part : parts_) separate_.push_back(part);
@@ -104,6 +108,9 @@ public:
         for (MeshRenderer* r : merged_) r->setEnabled(merged);
     }
     size_t renderers(bool merged) const { return merged ? merged_.size() : count_; }
+    void keepLampsToRooms(bool kept) {
+        for (Lamp& lamp : lamps_) lamp.light->reach = kept ? std::optional<Aabb>(lamp.room) : std::nullopt;
+    }
     Scene scene{"five rooms"};
 
 private:
@@ -126,6 +133,11 @@ private:
     std::vector<MeshRenderer*> parts_;    // the room being built
     std::vector<MeshRenderer*> separate_; // every part
     std::vector<MeshRenderer*> merged_;   // every room's merged meshes
+    struct Lamp {
+        Light* light;
+        Aabb room;
+    };
+    std::vector<Lamp> lamps_;
 };
 
 struct BenchContext {
@@ -158,6 +170,7 @@ void BM_FrameFiveRoomsSixteenLights(benchmark::State& state) {
     c.renderer.pipeline()->setMsaaSampleCount(static_cast<int>(state.range(1)));
     const bool merged = state.range(2) != 0;
     c.rooms.setMerged(merged);
+    c.rooms.keepLampsToRooms(state.range(3) != 0);
     UiDrawList ui;
     for (auto _ : state) {
         c.renderer.beginFrame();
@@ -171,23 +184,27 @@ void BM_FrameFiveRoomsSixteenLights(benchmark::State& state) {
         c.renderer.beginFrame();
         c.renderer.render(c.rooms.scene);
         c.renderer.writeScreenshot(std::string(dir) + "/five_rooms_" + std::to_string(state.range(0)) + "_" +
-                                   std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".png");
+                                   std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + "_" +
+                                   std::to_string(state.range(3)) + ".png");
         c.renderer.endFrame();
     }
     const RenderStats& s = c.renderer.stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["lights"] = s.lightsUsed;
+    state.counters["lightsPerDraw"] = s.lightsPerDraw;
     state.counters["renderers"] = static_cast<double>(c.rooms.renderers(merged));
     state.SetLabel("scene " + std::to_string(s.sceneSize.x) + "x" + std::to_string(s.sceneSize.y) + ", " +
                    std::to_string(s.samples) + " samples");
 }
 BENCHMARK(BM_FrameFiveRoomsSixteenLights)
-    ->ArgNames({"scale%", "msaa", "merged"})
-    ->Args({100, 0, 0})
-    ->Args({100, 0, 1})
-    ->Args({50, 0, 1})
-    ->Args({100, 4, 1})
-    ->Args({50, 4, 1})
+    ->ArgNames({"scale%", "msaa", "merged", "kept"})
+    ->Args({100, 0, 0, 0})
+    ->Args({100, 0, 1, 0})
+    ->Args({100, 0, 1, 1})
+    ->Args({50, 0, 1, 0})
+    ->Args({100, 4, 1, 0})
+    ->Args({50, 4, 1, 0})
+    ->Args({50, 4, 1, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -1,5 +1,7 @@
 #include "lighting/LightScr.h"
 
+#include "level/OneBlockRoom.h"
+#include "level/mapGenerator.h"
 #include "lighting/LightDrawOptimizer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Fields.h"
@@ -33,7 +35,21 @@ void LightScr::start() {
 
 void LightScr::onEnable() {
     // A lamp without a light would make every lighting value read as a failure.
-    if (lighter) LightDrawOptimizer::WorkingLights.push_back(lighter);
+    if (!lighter) return;
+    LightDrawOptimizer::WorkingLights.push_back(lighter);
+    keepToRoom();
+}
+
+void LightScr::keepToRoom() {
+    // The picture has no shadows: a lamp near a wall would light the floor and the
+    // furniture of the next room through it whenever both rooms are shown. A room
+    // fills its cell and its neighbours stand in cells of their own, so the lamp
+    // lights what stands in its room's cell, and the doors between.
+    const OneBlockRoom* room = getComponentInParent<OneBlockRoom>();
+    const mapGenerator* map = mapGenerator::generator.get();
+    if (!room || !map) return;
+    const float half = map->cellSize * 0.5f;
+    lighter->reach = Aabb{room->transform().position(), Vec3(half, map->cellSize, half)};
 }
 
 void LightScr::onDisable() {

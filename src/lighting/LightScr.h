@@ -14,8 +14,9 @@ class Light;
 class Material;
 
 // A lamp. While its room is shown it registers its light with the lighting
-// computation; a thrown object can break it: the light and the bulb's glow go out
-// and a breaking sound plays.
+// computation and keeps the light to its room's cell (the renderer's reach box);
+// a thrown object can break it: the light and the bulb's glow go out and a
+// breaking sound plays.
 class LightScr final : public Behaviour {
 public:
     const char* typeName() const override { return "LightScr"; }
@@ -38,6 +39,10 @@ public:
     std::vector<std::shared_ptr<Material>> lightMater;
 
 private:
+    // Limits the light to the cell of the room it hangs in; a lamp outside a
+    // generated level's room lights wherever its range reaches.
+    void keepToRoom();
+
     static inline std::vector<Ref<Light>> switchedOff_; // lights of broken lamps, while they exist
 };
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace deeper {
 namespace {
@@ -175,6 +176,98 @@ TEST(LevelScreenshot, TheStartRoomWithItsLampsLitAndADoorHalfOpen) {
         EXPECT_GT(brightestAround(picture, p), 0.75f) << name << " is in view but dark";
     }
     EXPECT_GT(inView, 0) << "no lamp of the room is in the picture";
+}
+
+// The picture has no shadows, so a lamp is kept to its room's cell: with the next
+// room shown beyond a closed door, its lamps leave the floor along this side of
+// the wall as dark as they find it with them out. Without the reach they would
+// light it through the wall. The start room's own lamps are put out to measure
+// what comes from next door alone.
+TEST(LevelScreenshot, TheNextRoomsLampsDoNotLightThisRoomThroughTheWall) {
+    constexpr uint32_t kSeed = 4; // a room beyond the start room has a lamp near the wall between
+    PlayedLevel run(kSeed, PlayedLevel::Drawing::World, "lamp_reach_prefs.txt");
+    mapGenerator* gen = run.gen;
+    ASSERT_NE(gen, nullptr);
+    const mapGenerator::cell* start = gen->startCell;
+    ASSERT_NE(start, nullptr);
+    const Vec3 roomAt = gen->transform().position() + gen->cellPosition(*start);
+
+    // Of the rooms beyond the start room's doors, the lamp nearest to the wall
+    // between, and the floor on this side half a metre off the wall's face, level
+    // with the lamp but clear of the doorway.
+    struct Pick {
+        float share = 1.0f; // of the lamp's range, from the lamp to the spot
+        Vec3 out{0.0f};
+        Vec3 spot{0.0f};
+        const mapGenerator::cell* next = nullptr;
+    } pick;
+    for (const Ref<AutomaticDoorScr>& door : start->doors) {
+        const Vec3 doorAt = door->transform().position();
+        Vec3 out = doorAt - roomAt;
+        out.y = 0.0f;
+        out = glm::normalize(out);
+        const Vec3 aside = glm::cross(kUp, out);
+        const IVec2 beyond = gen->positionToCell(doorAt + out * (gen->cellSize * 0.5f));
+        const mapGenerator::cell* next = gen->cellAt(beyond.x, beyond.y);
+        if (!next || !next->connectedRoom) continue;
+        for (const LightScr* lamp : next->connectedRoom->getComponentsInChildren<LightScr>(true)) {
+            const Light& l = *lamp->lighter;
+            const float lateral = glm::dot(l.transform().position() - doorAt, aside);
+            const float clear = std::max(std::abs(lateral), 1.6f) * (lateral < 0.0f ? -1.0f : 1.0f);
+            const Vec3 spot = Vec3{doorAt.x, 0.0f, doorAt.z} - out * 0.9f + aside * clear;
+            const float share = glm::distance(l.transform().position(), spot) / l.range;
+            if (share < pick.share) pick = {share, out, spot, next};
+        }
+    }
+    ASSERT_LT(pick.share, 0.8f) << "no lamp next door is near enough to the wall to show anything";
+    const IVec2 beyond = gen->positionToCell(pick.spot + pick.out * gen->cellSize * 0.5f);
+    gen->setEnable(beyond.x, beyond.y, true);
+
+    const Vec3 eyeAt = pick.spot - pick.out * 3.5f + Vec3{0.0f, 1.6f, 0.0f};
+    SceneObject* player = gen->player.get();
+    ASSERT_NE(player, nullptr);
+    Transform* eye = player->transform().find("Eye");
+    ASSERT_NE(eye, nullptr);
+    player->transform().setPosition(eyeAt - Vec3{0.0f, eye->localPosition().y, 0.0f});
+    const Vec3 look = pick.spot - eyeAt;
+    player->transform().setRotation(eulerDegrees(0.0f, degreesToward(look), 0.0f));
+    const float down = glm::degrees(std::atan2(-look.y, glm::length(Vec2{look.x, look.z})));
+    run.player->Yrot = down; // the player keeps its camera at this pitch, a positive one looking down
+    eye->setLocalRotation(eulerDegrees(down, 0.0f, 0.0f));
+
+    for (LightScr* lamp : start->connectedRoom->getComponentsInChildren<LightScr>()) lamp->lighter->setEnabled(false);
+    std::vector<Light*> nextLamps;
+    for (LightScr* lamp : pick.next->connectedRoom->getComponentsInChildren<LightScr>()) {
+        Light& l = *lamp->lighter;
+        ASSERT_TRUE(l.reach.has_value()) << lamp->object().name << " is not kept to its room";
+        EXPECT_TRUE(l.reach->contains(l.transform().position()));
+        EXPECT_FALSE(l.reach->contains(pick.spot));
+        nextLamps.push_back(&l);
+    }
+
+    const auto* camera = eye->object().getComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    auto spotLight = [&](const std::string& png) {
+        const Image picture = run.shoot();
+        picture.writePng(PlayedLevel::outputFile(png));
+        const Vec3 p = camera->worldToScreenPoint(pick.spot, {picture.width, picture.height});
+        const int x = static_cast<int>(p.x);
+        const int y = static_cast<int>(p.y);
+        return picture.meanBrightness(x - 12, y - 12, x + 13, y + 13);
+    };
+    run.frames(2);
+    const float nextLit = spotLight("lamp_reach_next_lit.png");
+    for (Light* l : nextLamps) l->setEnabled(false);
+    const float nextDark = spotLight("lamp_reach_next_dark.png");
+    for (Light* l : nextLamps) {
+        l->setEnabled(true);
+        l->reach.reset();
+    }
+    const float unconfined = spotLight("lamp_reach_unconfined.png");
+    std::printf("floor by the wall: next room's lamps lit %.4f, out %.4f, unconfined %.4f\n", nextLit, nextDark,
+                unconfined);
+    EXPECT_NEAR(nextLit, nextDark, 0.004f) << "the next room's lamps light this side of the wall";
+    EXPECT_GT(unconfined, nextDark + 0.01f) << "the spot is not one a lamp next door could reach";
 }
 
 } // namespace

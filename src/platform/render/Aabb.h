@@ -15,6 +15,10 @@ struct Aabb {
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.0f; }
     bool contains(Vec3 p) const { return glm::all(glm::lessThanEqual(glm::abs(p - center), extents)); }
+    // Whether the boxes share more than a face: two rooms' boxes that only touch do not.
+    bool overlaps(const Aabb& o) const {
+        return glm::all(glm::lessThan(glm::abs(o.center - center), o.extents + extents));
+    }
     bool intersectsSphere(Vec3 p, float radius) const {
         Vec3 d = glm::max(glm::abs(p - center) - extents, Vec3(0.0f));
         return glm::dot(d, d) <= radius * radius;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/LiveList.h"
 
+#include <optional>
 #include <vector>
 
 namespace deeper {
@@ -33,6 +35,11 @@ public:
     // to 30 %, at flickerSpeed changes per second.
     float flickerAmount = 0.0f;
     float flickerSpeed = 8.0f;
+    // Where the light may fall, in world units: a renderer whose bounds lie outside
+    // this box is not lit by it. The renderer casts no shadows, so this is what keeps
+    // a lamp from lighting the far side of its room's walls. Unset, the light falls
+    // wherever its range reaches. Set by code, not by data.
+    std::optional<Aabb> reach;
 
     // The intensity this frame, flicker applied (from the host clock, so runs replay).
     float currentIntensity(float timeSeconds) const;

@@ -11,6 +11,7 @@ struct RenderStats {
     int renderersCulled = 0;
     int lightsConsidered = 0;
     int lightsUsed = 0;
+    int lightsPerDraw = 0; // lights summed over the lit draws: the shaders' loops over lights
     int fullScreenPasses = 0;
     int uiDrawCalls = 0;
     int debugLines = 0;

@@ -197,6 +197,41 @@ TEST(RenderScene, ACloseDimLightWinsItsPlaceOnAnObjectOverBrighterDistantOnes) {
     EXPECT_GT(brightnessAround(withLighter, spot), brightnessAround(without, spot) + 0.1f);
 }
 
+// Two rooms' floors side by side and a lamp of the right-hand room hanging by the
+// boundary. Kept to its room's box, it leaves the left floor dark however near;
+// a door standing across the boundary belongs to both and is lit. Without the
+// box it lights the left floor as far as its range.
+TEST(RenderScene, ALightWithAReachLightsOnlyWhatOverlapsIt) {
+    RenderTestWindow t(320, 180);
+    LitRoom room;
+    room.scene.find("Floor")->setActive(false);
+    room.scene.find("Bulb")->setActive(false);
+    room.addMesh("Left floor", Mesh::plane({6.0f, 12.0f}), room.grey, {-3.0f, 0.0f, 0.0f});
+    room.addMesh("Right floor", Mesh::plane({6.0f, 12.0f}), room.grey, {3.0f, 0.0f, 0.0f});
+    room.addMesh("Door", Mesh::box({0.2f, 2.0f, 1.0f}), room.grey, {0.0f, 1.0f, 1.5f});
+    room.light->transform().setPosition({0.8f, 3.5f, 0.0f});
+    room.light->spotAngle = 120.0f;
+    room.light->innerSpotAngle = 90.0f;
+    room.light->reach = Aabb::fromMinMax({0.0f, -1.0f, -6.0f}, {6.0f, 5.0f, 6.0f});
+    const IVec2 size{320, 180};
+    const IVec2 leftNear = room.pixelOf({-0.6f, 0.0f, 0.0f}, size);
+    const IVec2 rightUnder = room.pixelOf({0.8f, 0.0f, 0.0f}, size);
+    const IVec2 doorFace = room.pixelOf({0.0f, 1.0f, 1.0f}, size);
+
+    const Image kept = room.frame(t, "light_reach_kept.png");
+    EXPECT_LT(brightnessAround(kept, leftNear), 0.03f) << "the lamp lights the other room";
+    EXPECT_GT(brightnessAround(kept, rightUnder), 0.35f) << "its own room stays lit";
+    EXPECT_GT(brightnessAround(kept, doorFace), 0.1f) << "the door across the boundary is lit";
+    const int drawCalls = t.renderer.stats().drawCalls;
+    const int lightsPerDraw = t.renderer.stats().lightsPerDraw;
+
+    room.light->reach.reset();
+    const Image everywhere = room.frame(t, "light_reach_everywhere.png");
+    EXPECT_GT(brightnessAround(everywhere, leftNear), 0.2f) << "the lamp is not near enough to show the difference";
+    EXPECT_EQ(t.renderer.stats().drawCalls, drawCalls) << "the reach costs no draw call";
+    EXPECT_EQ(t.renderer.stats().lightsPerDraw, lightsPerDraw + 1) << "the left floor had no light to loop over";
+}
+
 TEST(RenderScene, ObjectsOutsideTheViewAreCulledAndInactiveOnesNotDrawn) {
     RenderTestWindow t(160, 90);
     LitRoom room;

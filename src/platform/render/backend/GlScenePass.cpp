@@ -183,6 +183,7 @@ void GlScenePass::collectLights(Scene& scene, const Camera& camera, RenderStats&
         if (intensity <= 0.0f || l->range <= 0.0f) continue;
         const Vec3 position = l->transform().position();
         if (!frustum.intersectsSphere(position, l->range)) continue;
+        if (l->reach && !frustum.intersects(*l->reach)) continue;
         FrameLight f;
         f.position = position;
         f.range = l->range;
@@ -193,6 +194,8 @@ void GlScenePass::collectLights(Scene& scene, const Camera& camera, RenderStats&
         f.cosInner = std::cos(glm::radians(inner * 0.5f));
         f.radiance = Vec3(l->color) * intensity;
         f.spot = l->type == Light::Type::Spot;
+        f.confined = l->reach.has_value();
+        f.reach = l->reach.value_or(Aabb{});
         f.distance = glm::distance(position, camera.transform().position());
         frameLights_.push_back(f);
     }
@@ -209,6 +212,7 @@ void GlScenePass::pickLights(const Aabb& box, DrawItem& item) const {
     int count = 0;
     for (size_t i = 0; i < frameLights_.size(); ++i) {
         const FrameLight& l = frameLights_[i];
+        if (l.confined && !l.reach.overlaps(box)) continue;
         const Vec3 gap = glm::max(glm::abs(l.position - box.center) - box.extents, Vec3(0.0f));
         const float d2 = glm::dot(gap, gap);
         if (d2 > l.range * l.range) continue;
@@ -351,6 +355,7 @@ void GlScenePass::drawItem(const DrawItem& item, GlMeshCache& meshes, GlTextureC
             forwardCos[i] = Vec4(l.forward, l.cosOuter);
             cosInner[i] = l.cosInner;
         }
+        stats.lightsPerDraw += item.lightCount;
         program.set("uAmbient", ambient_);
         program.set("uLightCount", item.lightCount);
         program.setArray("uLightPositionRange", positionRange, item.lightCount);

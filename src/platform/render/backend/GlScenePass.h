@@ -6,6 +6,7 @@
 #endif
 
 #include "platform/math/MathTypes.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/backend/GlProgram.h"
 
 #include <memory>
@@ -20,16 +21,16 @@ class Light;
 class Material;
 class Mesh;
 class Scene;
-struct Aabb;
 struct RenderStats;
 
 // Draws one camera's view of a scene into the bound target: opaque meshes, then
 // transparent ones back to front, then world text, then (when asked) debug lines.
 //
-// Lighting is forward: the live lights whose reach touches the view are sorted
-// by distance to the camera and the nearest kMaxFrameLights kept; each object
-// is lit by the kMaxLightsPerObject of those that could light its box most
-// (the fragment shader's loop over lights is most of a frame's cost). Over a
+// Lighting is forward: the live lights whose range (and reach box, if they have
+// one) touches the view are sorted by distance to the camera and the nearest
+// kMaxFrameLights kept; each object is lit by the kMaxLightsPerObject of those
+// whose reach its box overlaps that could light it most (the fragment shader's
+// loop over lights is most of a frame's cost). Over a
 // nearly black ambient, with squared-exponential fog; emission is added after
 // the fog has mostly taken the surface, so glowing things show in the dark.
 class GlScenePass {
@@ -54,6 +55,8 @@ private:
         Vec3 radiance; // colour × intensity
         float cosInner;
         bool spot;
+        bool confined; // lights only the objects whose boxes overlap `reach`
+        Aabb reach;
         float distance; // to the camera, for the cap
     };
     struct DrawItem {
