@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -51,28 +52,52 @@ TEST_F(MeshAndMaterialFiles, CompoundPartsLandWhereTheySayInTheirOwnSubmesh) {
     }
 }
 
-// A loaded compound holds only its parts until its arrays are read; what it
-// builds then is what its bounds and submeshes were taken from.
-TEST_F(MeshAndMaterialFiles, ACompoundBuildsItsArraysWhenFirstReadAsItsBoundsSay) {
+bool sameVertices(const std::vector<MeshVertex>& a, const std::vector<MeshVertex>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const MeshVertex& x, const MeshVertex& y) {
+               return x.position == y.position && x.normal == y.normal && x.uv == y.uv;
+           });
+}
+
+// A loaded compound holds only its parts until its arrays are read, and can let
+// them go again (the renderer does once they are uploaded); what it builds each
+// time is what its bounds and submeshes were taken from.
+TEST_F(MeshAndMaterialFiles, ACompoundBuildsItsArraysWhenReadAndCanLetThemGo) {
     const auto mesh = Mesh::loadAsset(write("later.json", R"({"shape": "compound", "parts": [
         {"shape": "sphere", "radius": 0.5, "center": [0, 4, 0], "submesh": 2},
         {"shape": "box", "size": [3, 1, 2], "rotation": [0, 45, 0]}]})"));
-    EXPECT_FALSE(mesh->arraysBuilt());
-    const uint32_t version = mesh->version();
-    ASSERT_EQ(mesh->submeshes.size(), 3u);
-    EXPECT_EQ(mesh->submeshes[1].indexCount, 0u);
-    const std::vector<MeshVertex>& vertices = std::as_const(*mesh).vertices();
-    EXPECT_TRUE(mesh->arraysBuilt());
-    EXPECT_EQ(mesh->version(), version) << "reading the arrays is no change to upload again";
+    const Mesh& reader = *mesh;
+    EXPECT_FALSE(reader.arraysInMemory());
+    const uint32_t version = reader.version();
+    ASSERT_EQ(reader.submeshes.size(), 3u);
+    EXPECT_EQ(reader.submeshes[1].indexCount, 0u);
+    const std::vector<MeshVertex> vertices = reader.vertices();
+    const std::vector<uint32_t> indices = reader.indices();
+    EXPECT_TRUE(reader.arraysInMemory());
+    EXPECT_EQ(reader.version(), version) << "reading the arrays is no change to upload again";
     Vec3 lo = vertices.front().position, hi = lo;
     for (const MeshVertex& v : vertices) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
     const Aabb built = Aabb::fromMinMax(lo, hi);
-    EXPECT_EQ(built.center, mesh->bounds().center);
-    EXPECT_EQ(built.extents, mesh->bounds().extents);
-    EXPECT_EQ(mesh->indices().size(), mesh->submeshes[2].firstIndex + mesh->submeshes[2].indexCount);
+    EXPECT_EQ(built.center, reader.bounds().center);
+    EXPECT_EQ(built.extents, reader.bounds().extents);
+    EXPECT_EQ(indices.size(), reader.submeshes[2].firstIndex + reader.submeshes[2].indexCount);
+
+    mesh->releaseArrays();
+    EXPECT_FALSE(reader.arraysInMemory());
+    EXPECT_EQ(reader.indices(), indices);
+    EXPECT_TRUE(sameVertices(reader.vertices(), vertices));
+
+    // Once written to, the arrays are the mesh's own and stay.
+    mesh->vertices().front().uv = Vec2(0.5f);
+    mesh->releaseArrays();
+    EXPECT_TRUE(reader.arraysInMemory());
+    EXPECT_EQ(reader.vertices().front().uv, Vec2(0.5f));
+    const auto box = Mesh::box(Vec3(1.0f));
+    box->releaseArrays();
+    EXPECT_TRUE(box->arraysInMemory());
 }
 
 TEST_F(MeshAndMaterialFiles, BadCompoundsNameTheFileAndThePart) {

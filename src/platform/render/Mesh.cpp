@@ -121,12 +121,21 @@ const std::vector<uint32_t>& Mesh::indices() const {
 
 std::vector<MeshVertex>& Mesh::vertices() {
     buildArrays();
+    recipe_ = nullptr;
     return vertices_;
 }
 
 std::vector<uint32_t>& Mesh::indices() {
     buildArrays();
+    recipe_ = nullptr;
     return indices_;
+}
+
+void Mesh::releaseArrays() {
+    if (!recipe_) return;
+    std::vector<MeshVertex>().swap(vertices_);
+    std::vector<uint32_t>().swap(indices_);
+    arraysBuilt_ = false;
 }
 
 void Mesh::finish() {
@@ -484,18 +493,16 @@ std::shared_ptr<Mesh> Mesh::fromRecipe(std::shared_ptr<const MeshRecipe> recipe)
     auto mesh = std::make_shared<Mesh>();
     buildCompound(*recipe, mesh->vertices_, mesh->indices_, mesh->submeshes);
     mesh->finish();
-    std::vector<MeshVertex>().swap(mesh->vertices_);
-    std::vector<uint32_t>().swap(mesh->indices_);
     mesh->recipe_ = std::move(recipe);
+    mesh->releaseArrays();
     return mesh;
 }
 
 void Mesh::buildArrays() const {
-    if (!recipe_) return;
-    const std::shared_ptr<const MeshRecipe> recipe = std::move(recipe_);
-    recipe_ = nullptr;
+    if (arraysBuilt_) return;
     std::vector<Submesh> same;
-    buildCompound(*recipe, vertices_, indices_, same);
+    buildCompound(*recipe_, vertices_, indices_, same);
+    arraysBuilt_ = true;
 }
 
 std::shared_ptr<Mesh> Mesh::loadAsset(const std::filesystem::path& file) {

@@ -24,9 +24,10 @@ struct MeshVertex {
 // their outward normal. Submesh i is drawn with material i.
 //
 // A compound loaded from a file keeps only its parts until its vertices or
-// indices are first read: the level scene names every room shell of every
-// biome, most of which a run never draws, and their arrays were the largest
-// thing it held. Bounds and submeshes are known from the load on.
+// indices are first read, and lets the arrays go again once the renderer has
+// them: the level scene names every room shell of every biome, most of which a
+// run never draws, and their arrays were the largest thing it held. Bounds and
+// submeshes are known from the load on.
 class Mesh final : public Asset {
 public:
     struct Submesh {
@@ -36,13 +37,16 @@ public:
 
     const std::vector<MeshVertex>& vertices() const;
     const std::vector<uint32_t>& indices() const;
-    // For writers: call finish() once done.
+    // For writers: call finish() once done. The mesh then keeps its arrays.
     std::vector<MeshVertex>& vertices();
     std::vector<uint32_t>& indices();
     std::vector<Submesh> submeshes;
 
-    // Whether the arrays are in memory (false only for a compound not read yet).
-    bool arraysBuilt() const { return recipe_ == nullptr; }
+    // Frees the arrays of a mesh that can build them again (a compound loaded
+    // from a file, not edited since); does nothing to any other.
+    void releaseArrays();
+    // Whether the arrays are in memory.
+    bool arraysInMemory() const { return arraysBuilt_; }
 
     const Aabb& bounds() const { return bounds_; }
     // Recomputes the bounds and, with no submeshes given, makes one of all indices.
@@ -79,10 +83,11 @@ public:
 private:
     void buildArrays() const;
 
-    // Built on first read, from recipe_, which is then dropped.
+    // Built from recipe_ when read while arraysBuilt_ is false.
     mutable std::vector<MeshVertex> vertices_;
     mutable std::vector<uint32_t> indices_;
-    mutable std::shared_ptr<const MeshRecipe> recipe_;
+    mutable bool arraysBuilt_ = true;
+    std::shared_ptr<const MeshRecipe> recipe_;
     Aabb bounds_;
     uint32_t version_ = 0;
 };

@@ -18,6 +18,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace deeper {
 namespace {
 
@@ -251,6 +253,24 @@ TEST(RenderScene, SharedMeshIsUploadedOnce) {
     room.frame(t, "shared_mesh.png");
     room.frame(t, "shared_mesh.png");
     EXPECT_EQ(t.renderer.meshUploads(), 4) << "floor, wall, bulb and the one crate mesh";
+}
+
+// A room shell read from its file keeps no arrays of its own once the GPU has
+// them, and the next frame draws it the same without uploading it again.
+TEST(RenderScene, AShellFromItsFileLetsItsArraysGoOnceUploaded) {
+    RenderTestWindow t(160, 90);
+    LitRoom room;
+    const auto file = test::testOutput("shell.json");
+    std::ofstream(file) << R"({"shape": "compound", "parts": [
+        {"shape": "box", "size": [1, 1, 1], "center": [0, 0.5, 0]},
+        {"shape": "cylinder", "radius": 0.3, "height": 1, "center": [1, 0.5, 0]}]})";
+    const auto shell = Mesh::loadAsset(file);
+    room.addMesh("Shell", shell, room.grey, {-1.5f, 0.0f, -1.0f});
+    const Image first = room.frame(t, "shell_first.png");
+    EXPECT_FALSE(shell->arraysInMemory());
+    const Image second = room.frame(t, "shell_second.png");
+    EXPECT_EQ(first.rgba, second.rgba);
+    EXPECT_EQ(t.renderer.meshUploads(), 4) << "floor, wall, bulb and the shell";
 }
 
 // Copies the camera image through a material into a temporary target and back.

@@ -3,6 +3,7 @@
 #include "platform/render/Mesh.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace deeper {
 
@@ -27,19 +28,22 @@ void GlMeshCache::bind(const std::shared_ptr<Mesh>& mesh) {
     glBindVertexArray(entry.vao);
 }
 
-void GlMeshCache::upload(const Mesh& mesh, Entry& entry) {
+void GlMeshCache::upload(Mesh& mesh, Entry& entry) {
     if (!entry.vao) {
         glGenVertexArrays(1, &entry.vao);
         glGenBuffers(1, &entry.vbo);
         glGenBuffers(1, &entry.ibo);
     }
+    // Read, not written: a writer's access would make the mesh keep its arrays.
+    const std::vector<MeshVertex>& vertices = std::as_const(mesh).vertices();
+    const std::vector<uint32_t>& indices = std::as_const(mesh).indices();
     glBindVertexArray(entry.vao);
     glBindBuffer(GL_ARRAY_BUFFER, entry.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
-                 mesh.vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -51,6 +55,8 @@ void GlMeshCache::upload(const Mesh& mesh, Entry& entry) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     entry.version = mesh.version();
     ++uploads_;
+    // The buffers hold it now; a room shell builds its arrays again if asked.
+    mesh.releaseArrays();
 }
 
 void GlMeshCache::sweep() {

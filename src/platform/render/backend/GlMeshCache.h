@@ -37,7 +37,7 @@ private:
         uint32_t version = 0;
     };
     static void release(Entry& entry);
-    void upload(const Mesh& mesh, Entry& entry);
+    void upload(Mesh& mesh, Entry& entry);
 
     std::unordered_map<const Mesh*, Entry> entries_;
     int uploads_ = 0;
