@@ -37,14 +37,21 @@ AudioClip::AudioClip(PcmData format, size_t frames, std::vector<uint8_t> encoded
     frames_ = frames;
     encoded_ = std::move(encoded);
     name_ = std::move(name);
+    decoded_ = encoded_.empty();
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {
-    if (!encoded_.empty()) {
+    if (!decoded_) {
         pcm_.samples = decodeOgg(encoded_, name_).samples;
-        std::vector<uint8_t>().swap(encoded_);
+        decoded_ = true;
     }
     return pcm_.samples;
+}
+
+void AudioClip::releaseSamples() const {
+    if (encoded_.empty()) return;
+    std::vector<int16_t>().swap(pcm_.samples);
+    decoded_ = false;
 }
 
 double AudioClip::length() const { return static_cast<double>(frames()) / static_cast<double>(pcm_.sampleRate); }

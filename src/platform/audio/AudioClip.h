@@ -18,12 +18,13 @@ namespace deeper {
 //
 // An Ogg Vorbis clip is decoded whole when it loads (so a damaged file fails
 // then, naming itself, and its length is exact), but keeps only its compressed
-// bytes until a device first asks for the samples: the silent device never
-// does, and a level names far more sounds than a real one plays at once.
+// bytes until a device first asks for the samples, and lets the samples go
+// again once a device holds its own copy: the silent device never asks, and a
+// level names far more sounds than a real one plays at once.
 class AudioClip final : public Asset {
 public:
     explicit AudioClip(PcmData pcm);
-    // Decoded again from `encoded` when the samples are first read.
+    // Decoded again from `encoded` whenever the samples are read while not in memory.
     AudioClip(PcmData format, size_t frames, std::vector<uint8_t> encoded, std::string name);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -35,8 +36,11 @@ public:
     // Seconds.
     double length() const;
     const std::vector<int16_t>& samples() const;
-    // Whether the samples are in memory (false for an Ogg clip not read yet).
-    bool samplesDecoded() const { return encoded_.empty(); }
+    // Frees the samples of a clip that can decode them again (one read from Ogg
+    // Vorbis); a device calls it once it has uploaded them.
+    void releaseSamples() const;
+    // Whether the samples are in memory.
+    bool samplesDecoded() const { return decoded_; }
     // Unique for the life of the program; devices key their uploads on it.
     uint64_t serial() const { return serial_; }
 
@@ -45,10 +49,11 @@ public:
     static std::shared_ptr<AudioClip> fromBytes(std::span<const uint8_t> bytes, const std::string& name);
 
 private:
-    // The samples are filled from encoded_ on first read, which is then let go.
+    // The samples are decoded from encoded_ when read while decoded_ is false.
     mutable PcmData pcm_;
+    mutable bool decoded_ = true;
     size_t frames_ = 0;
-    mutable std::vector<uint8_t> encoded_;
+    std::vector<uint8_t> encoded_;
     std::string name_;
     uint64_t serial_;
 };

@@ -199,12 +199,22 @@ TEST_F(ClipFiles, OggVorbisLoadsByPathAndIsSharedByEveryone) {
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto& s = clip.samples();
     EXPECT_TRUE(clip.samplesDecoded());
-    EXPECT_EQ(s, decodeOgg(file, "tone.ogg").samples);
+    const std::vector<int16_t> decoded = decodeOgg(file, "tone.ogg").samples;
+    EXPECT_EQ(s, decoded);
     EXPECT_EQ(clip.frames(), s.size());
     // A 440 Hz tone crosses zero 880 times a second.
     int crossings = 0;
     for (size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
     EXPECT_NEAR(crossings / clip.length(), 880.0, 20.0);
+
+    // Let go (as a device does once it has them) and read again: the same samples.
+    clip.releaseSamples();
+    EXPECT_FALSE(clip.samplesDecoded());
+    EXPECT_EQ(clip.samples(), decoded);
+    // A clip made in code has nothing to decode them from, and keeps them.
+    const AudioClip made(PcmData{1, 22050, {1, 2, 3}});
+    made.releaseSamples();
+    EXPECT_EQ(made.samples(), (std::vector<int16_t>{1, 2, 3}));
 }
 
 TEST(OggDecoding, AFileOverTheSizeCapIsRefusedBeforeDecoding) {

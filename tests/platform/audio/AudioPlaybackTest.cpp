@@ -29,6 +29,21 @@ TEST_F(Playback, APlayingSourceIsAudibleAndAStoppedOneSilent) {
     EXPECT_LT(render(0.2).from(kSettle, kRate).rms(), kSilence);
 }
 
+// A clip read from Ogg Vorbis is mixed from the device's copy: its own samples
+// go once uploaded, and it plays the same on every later start.
+TEST_F(Playback, AnOggClipLetsItsSamplesGoOnceTheDeviceHasThem) {
+    const auto clip = AudioClip::loadAsset(DEEPER_SOURCE_DIR "/tests/platform/audio/files/sounds/tone.ogg");
+    AudioSource& source = addSource(clip);
+    source.play();
+    const double first = render(0.3).from(kSettle, kRate).rms();
+    EXPECT_FALSE(clip->samplesDecoded());
+    EXPECT_GT(first, 0.05);
+    source.stop();
+    render(0.1);
+    source.play();
+    EXPECT_NEAR(render(0.3).from(kSettle, kRate).rms(), first, first * 0.02);
+}
+
 TEST_F(Playback, PauseHoldsThePlaceAndResumeContinuesFromIt) {
     AudioSource& source = addSource(rampClip(2.0));
     source.play();

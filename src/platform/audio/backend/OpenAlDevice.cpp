@@ -181,6 +181,8 @@ ALuint OpenAlDevice::bufferFor(const std::shared_ptr<const AudioClip>& clip) {
         return 0;
     }
     buffers_[clip->serial()] = Upload{clip, buffer};
+    // The device mixes from its own copy; a clip that can decode again lets its samples go.
+    clip->releaseSamples();
     return buffer;
 }
 
