@@ -5,6 +5,7 @@
 #include "lighting/LightDrawOptimizer.h"
 #include "lighting/LightScr.h"
 #include "navigation/WayPoints.h"
+#include "objects/StandartDoorScr.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +114,54 @@ WalkRecord scriptedWalk(uint32_t seed) {
     level.frames(240);
     const testPlayer& p = *level.player;
     return {p.transform().position(), p.transform().rotation(), p.stamina, p.fatigue};
+}
+
+// A cupboard door left half open, walked into from the room: its free edge goes the
+// player's way and the leaf swings shut, away from the player (it used to swing
+// open into the player who walked into it).
+TEST(PlayerInTheLevel, WalkingIntoAHalfOpenCupboardDoorSwingsItShutAwayFromThePlayer) {
+    PlayedLevel level(4, PlayedLevel::Drawing::World, "player_level_prefs.txt");
+    level.frames(30);
+    mapGenerator& gen = *level.gen;
+    const mapGenerator::cell& start = *gen.startCell;
+    const auto doors = start.connectedRoom->getComponentsInChildren<StandartDoorScr>();
+    ASSERT_FALSE(doors.empty()) << "the start room has no cupboard";
+    StandartDoorScr& door = *doors.front();
+    const SceneObject* panel = nullptr;
+    for (Transform* part : door.doorTransform->transform().children()) {
+        if (part->object().compareTag("door")) panel = &part->object();
+    }
+    ASSERT_NE(panel, nullptr);
+    constexpr float kHalfOpen = 45.0f;
+    door.angle = kHalfOpen;
+    door.doorTransform->transform().setLocalRotation(angleAxis(kHalfOpen, kForward));
+
+    // In front of the leaf's face that looks into the room, facing it.
+    const Vec3 panelAt = panel->transform().position();
+    const Vec3 middle = gen.transform().position() + gen.cellPosition(start);
+    Vec3 face = door.getResistVect();
+    face.y = 0.0f;
+    face = glm::normalize(face);
+    if (glm::dot(face, middle - panelAt) < 0.0f) face = -face;
+    const Vec3 p = level.player->transform().position();
+    level.player->transform().setPosition(Vec3{panelAt.x + face.x * 1.1f, p.y, panelAt.z + face.z * 1.1f});
+    level.turnToward(panelAt);
+    level.frames(5);
+    ASSERT_EQ(door.angle, kHalfOpen) << "the leaf moved before the player touched it";
+    level.shoot().writePng(PlayedLevel::outputFile("cupboard_door_before.png"));
+
+    level.input().keyDown(level.nextFrame(), KeyCode::W);
+    float least = kHalfOpen;
+    float most = kHalfOpen;
+    for (int i = 0; i < 90; ++i) { // a second and a half: the player comes up to speed and meets the leaf
+        level.frame();
+        least = std::min(least, door.angle);
+        most = std::max(most, door.angle);
+    }
+    level.input().keyUp(level.nextFrame(), KeyCode::W);
+    level.shoot().writePng(PlayedLevel::outputFile("cupboard_door_pushed.png"));
+    EXPECT_LT(least, kHalfOpen - 20.0f) << "the walk does not swing the leaf shut";
+    EXPECT_EQ(most, kHalfOpen) << "the leaf swung towards the player";
 }
 
 TEST(PlayerInTheLevel, TheSameSeedAndInputGiveTheSameWalk) {
