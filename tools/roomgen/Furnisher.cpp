@@ -455,13 +455,35 @@ void Furnisher::pipeStack(const Slot& s) {
         shell_.cylinder(c, r, kHeight, i % 2 == 0 ? m("metal") : kCommon + "paint_red.json", {}, true);
         for (float y : {0.4f, 2.0f})
             shell_.cylinder(c + V3{0.0f, y - kHeight * 0.5f, 0.0f}, r + 0.03f, 0.08f, m("metal"));
-        if (i == 0) {
-            // A valve wheel facing the room.
-            const V3 wheel = s.side.at(lat, s.back - 0.25f - r - 0.06f, 1.3f);
-            const float yaw = 90.0f * static_cast<float>(s.side.direction());
-            shell_.cylinder(wheel, 0.14f, 0.03f, kCommon + "paint_red.json", {90.0f, yaw, 0.0f}, false, 10);
-        }
+        if (i == 0) valveWheel(s.side, lat, s.back - 0.25f - r);
     }
+}
+
+// A valve wheel facing the room on its spindle out of the pipe: a rim of eight
+// bars and two spokes across, so that it reads as a handwheel and not as a flat
+// red disc stuck to the pipe.
+void Furnisher::valveWheel(const Side& side, float lat, float pipeFront) {
+    constexpr float kRadius = 0.14f;
+    constexpr float kBar = 0.022f;
+    constexpr float kOut = 0.06f; // from the pipe's face to the wheel
+    constexpr float kY = 1.3f;
+    const float yaw = 90.0f * static_cast<float>(side.direction());
+    const float depth = pipeFront - kOut;
+    const std::string red = kCommon + "paint_red.json";
+    shell_.cylinder(side.at(lat, pipeFront - kOut * 0.5f + 0.01f, kY), 0.015f, kOut + 0.02f, m("metal"),
+                    {90.0f, yaw, 0.0f}, false, 8);
+    shell_.cylinder(side.at(lat, depth, kY), 0.03f, 0.04f, m("metal"), {90.0f, yaw, 0.0f}, false, 10);
+    constexpr float kRadian = 3.14159265f / 180.0f;
+    const float chord = 2.0f * kRadius * std::tan(22.5f * kRadian) + kBar;
+    for (int k = 0; k < 8; ++k) {
+        const float a = 45.0f * static_cast<float>(k);
+        const float c = std::cos(a * kRadian);
+        const float sn = std::sin(a * kRadian);
+        shell_.turnedBox(side.at(lat + kRadius * c, depth, kY + kRadius * sn), {chord, kBar, kBar},
+                         {0.0f, yaw, a + 90.0f}, red);
+    }
+    for (float a : {45.0f, 135.0f})
+        shell_.turnedBox(side.at(lat, depth, kY), {2.0f * kRadius, kBar * 0.8f, kBar * 0.8f}, {0.0f, yaw, a}, red);
 }
 
 void Furnisher::ceilingPipes(const Side& side, bool doorway) {

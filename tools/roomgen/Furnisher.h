@@ -71,6 +71,7 @@ private:
     void pallet(const Slot& s);
     void waterCooler(const Slot& s);
     void pipeStack(const Slot& s);
+    void valveWheel(const Side& side, float lat, float pipeFront);
     // Hinged doors across the front of a shelf unit (depth d0) from lat0 to lat1.
     void hingedDoors(const Storage& st, const Slot& s, float lat0, float lat1, float d0, float height);
     // A world point in the storage's own frame.
