@@ -16,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CompoundCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,25 @@ TEST_F(RoomTemplates, EachShellStandsAsOneColliderSharedByItsCopies) {
         ASSERT_TRUE(merged[0]->boxes);
         EXPECT_GE(merged[0]->boxes->boxes().size(), 6u) << "floor, ceiling and walls at least";
         EXPECT_EQ(shell->getComponent<BoxCollider>(), nullptr) << "no loose box colliders beside it";
+    }
+}
+
+// A lamp lights only what overlaps its room's cell (LightScr keeps it there), so
+// every part of a room stands inside the cell: a part standing out into the next
+// cell would be lit by the next room's lamps through the wall.
+TEST_F(RoomTemplates, EveryPartOfARoomStandsInsideItsCell) {
+    constexpr float kHalfCell = 5.0f; // the level's cells are 10 units (data/scenes/level.json)
+    for (const std::string& path : allTemplates()) {
+        SCOPED_TRACE(path);
+        const SceneObject& root = prefab(path)->root();
+        const Vec3 middle = root.transform().position();
+        for (const MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
+            const Aabb box = r->bounds();
+            const Vec3 lo = box.min() - middle;
+            const Vec3 hi = box.max() - middle;
+            EXPECT_TRUE(lo.x > -kHalfCell && lo.z > -kHalfCell && hi.x < kHalfCell && hi.z < kHalfCell)
+                << r->object().name << " reaches from " << lo.x << ", " << lo.z << " to " << hi.x << ", " << hi.z;
+        }
     }
 }
 
