@@ -121,6 +121,10 @@ void mapGenerator::checkCatalogues() const {
 }
 
 void mapGenerator::GenMap() {
+    // Every copy a level makes is of a template (rooms, items, doors, the player,
+    // the monsters) that nothing changes while the level is made, so each
+    // template's fields are read once.
+    CopyPlanScope plans;
     checkCatalogues();
     GenLayout();
     PopulateMap();

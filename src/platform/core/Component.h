@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentBlocks.h"
 #include "platform/core/Handle.h"
 
 #include <string>
@@ -26,6 +27,11 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
+
+    // Every component lives in the scene's blocks (see ComponentBlocks); a
+    // destroyed one gives back the block its own type took.
+    static void* operator new(size_t size) { return ComponentBlocks::shared().allocate(size); }
+    static void operator delete(void* block, size_t size) { ComponentBlocks::shared().release(block, size); }
 
     virtual const char* typeName() const = 0;
     // Names every configurable field once (loading, cloning, inspecting).

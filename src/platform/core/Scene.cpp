@@ -91,24 +91,33 @@ void Scene::destroyImmediate(SceneObject& object) { destroyNow(object); }
 Scene::ActivationBatch::~ActivationBatch() {
     if (discard_) scene_.discardBatch_ = true;
     if (--scene_.batchDepth_ > 0) return;
-    std::vector<SceneObject*> batched;
-    batched.swap(scene_.batched_);
+    // The lists are lent out and given back, so that the thousands of copies a level
+    // makes grow none; a batch closed by a hook below finds them empty and grows its own.
+    std::vector<SceneObject*> batched = std::move(scene_.batched_);
+    scene_.batched_ = std::move(scene_.spareBatched_);
+    scene_.batched_.clear();
+    std::vector<Ref<SceneObject>> tops = std::move(scene_.spareTops_);
+    tops.clear();
     for (SceneObject* o : batched) o->inBatch_ = false;
     if (scene_.discardBatch_) {
         scene_.discardBatch_ = false;
-        return;
+        for (SceneObject* o : batched) o->inBatchMark_ = false;
+    } else {
+        for (SceneObject* o : batched) {
+            // A parent that is itself batched wakes the whole subtree at once.
+            bool covered = false;
+            for (SceneObject* p = o->parent(); p && !covered; p = p->parent()) covered = p->inBatchMark_;
+            if (!covered) tops.emplace_back(o);
+        }
+        for (SceneObject* o : batched) o->inBatchMark_ = false;
+        for (const auto& top : tops) {
+            if (SceneObject* alive = top.get()) scene_.refreshTree(*alive);
+        }
     }
-    std::vector<Ref<SceneObject>> tops;
-    for (SceneObject* o : batched) {
-        // A parent that is itself batched wakes the whole subtree at once.
-        bool covered = false;
-        for (SceneObject* p = o->parent(); p && !covered; p = p->parent()) covered = p->inBatchMark_;
-        if (!covered) tops.emplace_back(o);
-    }
-    for (SceneObject* o : batched) o->inBatchMark_ = false;
-    for (const auto& top : tops) {
-        if (SceneObject* alive = top.get()) scene_.refreshTree(*alive);
-    }
+    batched.clear();
+    scene_.spareBatched_ = std::move(batched);
+    tops.clear();
+    scene_.spareTops_ = std::move(tops);
 }
 
 void Scene::addToBatch(SceneObject& object) {

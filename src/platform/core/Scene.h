@@ -109,6 +109,8 @@ private:
     std::vector<Ref<SceneObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<SceneObject*> batched_;
+    std::vector<SceneObject*> spareBatched_; // lent to a closing batch, see ~ActivationBatch
+    std::vector<Ref<SceneObject>> spareTops_;
     SequenceRunner sequences_;
     int batchDepth_ = 0;
     uint64_t destroysNow_ = 0; // objects destroyed at once, so walks know when to look again

@@ -24,6 +24,10 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
+    // In the same blocks as components: a level makes tens of thousands at once.
+    static void* operator new(size_t size) { return ComponentBlocks::shared().allocate(size); }
+    static void operator delete(void* block, size_t size) { ComponentBlocks::shared().release(block, size); }
+
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;

@@ -33,6 +33,13 @@ public:
         localScale_ = s;
         touch();
     }
+    // All three at once, as a copy takes its original's: one new stamp, not three.
+    void setLocalPose(Vec3 p, Quat r, Vec3 s) {
+        localPosition_ = p;
+        localRotation_ = r;
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;

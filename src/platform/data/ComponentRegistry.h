@@ -11,13 +11,13 @@
 
 namespace deeper {
 
-// Component types by the name data files use. A clone is a freshly made component
-// given the original's declared fields (copyFields), so it carries configuration and
-// never runtime state, and no type writes a copy constructor of its own.
+// Component types by the name data files use. Instantiate clones a component by
+// making a fresh one with create and giving it the original's declared fields
+// (copyFields), so a copy carries configuration and never runtime state, and no
+// type writes a copy constructor of its own.
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
 };
 
 class ComponentRegistry {
@@ -29,12 +29,7 @@ public:
 
     template <class T>
     static void registerType(std::string name) {
-        add(ComponentType{std::move(name), [] { return std::make_unique<T>(); },
-                          [](const Component& source) {
-                              auto copy = std::make_unique<T>();
-                              copyFields(source, *copy);
-                              return copy;
-                          }});
+        add(ComponentType{std::move(name), [] { return std::make_unique<T>(); }});
     }
 };
 

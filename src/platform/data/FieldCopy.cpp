@@ -55,29 +55,44 @@ private:
     std::vector<TapeValue>& tape_;
 };
 
-// Writes the recorded values into the target, in the same order. Strings and
-// assets are moved out of the tape: it is cleared before the next copy.
+// Writes the recorded values into the target, in the same order. A tape read for
+// this copy alone gives its strings and assets away; a kept one is copied from.
 class TapePlayer final : public FieldVisitor {
 public:
-    TapePlayer(std::vector<TapeValue>& tape, const char* typeName) : tape_(tape), typeName_(typeName) {}
+    TapePlayer(std::vector<TapeValue>& tape, const char* typeName, bool keep)
+        : tape_(tape), typeName_(typeName), keep_(keep) {}
     bool copying() const override { return true; }
     void visit(const char* name, bool& value) override { value = next<bool>(name); }
     void visit(const char* name, int32_t& value) override { value = next<int32_t>(name); }
     void visit(const char* name, float& value) override { value = next<float>(name); }
-    void visit(const char* name, std::string& value) override { value = std::move(next<std::string>(name)); }
+    void visit(const char* name, std::string& value) override {
+        std::string& recorded = next<std::string>(name);
+        if (keep_) {
+            value = recorded;
+        } else {
+            value = std::move(recorded);
+        }
+    }
     void visit(const char* name, Vec2& value) override { value = next<Vec2>(name); }
     void visit(const char* name, Vec3& value) override { value = next<Vec3>(name); }
     void visit(const char* name, Vec4& value) override { value = next<Vec4>(name); }
     void visit(const char* name, Quat& value) override { value = next<Quat>(name); }
-    void visitRef(const char* name, RefBase& ref, const RefType&) override { ref = next<RefBase>(name); }
+    void visitRef(const char* name, RefBase& ref, const RefType&) override {
+        ref = next<RefBase>(name);
+        if (ref.isSet()) ++references_;
+    }
     void visitAsset(const char* name, AssetRefBase& asset) override {
         auto& value = next<AssetValue>(name);
-        if (value.asset && value.itsOwnPath) {
-            asset.setSharedAtItsPath(std::move(value.asset));
-        } else if (value.asset) {
-            asset.setShared(std::move(value.asset), std::move(value.path));
-        } else {
+        if (!value.asset) {
             asset.reset();
+        } else if (keep_ && value.itsOwnPath) {
+            asset.setSharedAtItsPath(value.asset);
+        } else if (keep_) {
+            asset.setShared(value.asset, value.path);
+        } else if (value.itsOwnPath) {
+            asset.setSharedAtItsPath(std::move(value.asset));
+        } else {
+            asset.setShared(std::move(value.asset), std::move(value.path));
         }
     }
     void visitArray(const char* name, ArrayField& array) override {
@@ -86,6 +101,7 @@ public:
     }
     void visitRecord(const char*, RecordField& record) override { record.visitFields(*this); }
     bool finished() const { return position_ == tape_.size(); }
+    size_t references() const { return references_; }
 
 private:
     template <class T>
@@ -101,46 +117,90 @@ private:
 
     std::vector<TapeValue>& tape_;
     const char* typeName_;
+    bool keep_;
     size_t position_ = 0;
+    size_t references_ = 0;
 };
 
-void copyWithTape(std::vector<TapeValue>& tape, Component& source, Component& target) {
-    tape.clear();
-    TapeRecorder recorder(tape);
-    source.visitFields(recorder);
-    TapePlayer player(tape, target.typeName());
+size_t play(std::vector<TapeValue>& tape, Component& target, bool keep) {
+    TapePlayer player(tape, target.typeName(), keep);
     target.visitFields(player);
     if (!player.finished()) {
         throw GameError(std::string(target.typeName()) + ": the copy lists fewer fields than its original");
+    }
+    return player.references();
+}
+
+void record(std::vector<TapeValue>& tape, Component& source) {
+    tape.clear();
+    TapeRecorder recorder(tape);
+    source.visitFields(recorder);
+}
+
+size_t copyWithTape(std::vector<TapeValue>& tape, Component& source, Component& target) {
+    record(tape, source);
+    return play(tape, target, false);
+}
+
+void copyEnabled(Component& source, Component& target) {
+    if (Behaviour* behaviour = source.asBehaviour()) {
+        if (Behaviour* copy = target.asBehaviour()) copy->setEnabledBeforeAttach(behaviour->enabled());
     }
 }
 
 } // namespace
 
-void copyFields(const Component& source, Component& target) {
+struct FieldTape::Values {
+    std::vector<TapeValue> tape;
+    const ComponentType* type = nullptr;
+    bool isBehaviour = false;
+    bool enabled = true;
+};
+
+FieldTape::FieldTape() : values_(std::make_unique<Values>()) {}
+FieldTape::~FieldTape() = default;
+FieldTape::FieldTape(FieldTape&&) noexcept = default;
+FieldTape& FieldTape::operator=(FieldTape&&) noexcept = default;
+
+void FieldTape::read(const Component& source) {
+    auto& from = const_cast<Component&>(source);
+    values_->type = source.componentType;
+    Behaviour* behaviour = from.asBehaviour();
+    values_->isBehaviour = behaviour != nullptr;
+    values_->enabled = behaviour && behaviour->enabled();
+    record(values_->tape, from);
+}
+
+size_t FieldTape::write(Component& target) const {
+    target.componentType = values_->type;
+    if (values_->isBehaviour) {
+        if (Behaviour* copy = target.asBehaviour()) copy->setEnabledBeforeAttach(values_->enabled);
+    }
+    return play(values_->tape, target, true);
+}
+
+size_t copyFields(const Component& source, Component& target) {
     target.componentType = source.componentType;
     // visitFields is not const because loaders write through it; the recorder only reads.
     auto& from = const_cast<Component&>(source);
-    if (Behaviour* behaviour = from.asBehaviour()) {
-        if (Behaviour* copy = target.asBehaviour()) copy->setEnabledBeforeAttach(behaviour->enabled());
-    }
+    copyEnabled(from, target);
     // The tape is kept between copies (a level copies thousands of components in one
     // frame); a copy started while one is being made gets a tape of its own.
     static std::vector<TapeValue> shared;
     static bool inUse = false;
     if (inUse) {
         std::vector<TapeValue> own;
-        copyWithTape(own, from, target);
-        return;
+        return copyWithTape(own, from, target);
     }
     inUse = true;
     try {
-        copyWithTape(shared, from, target);
+        const size_t references = copyWithTape(shared, from, target);
+        inUse = false;
+        return references;
     } catch (...) {
         inUse = false;
         throw;
     }
-    inUse = false;
 }
 
 } // namespace deeper

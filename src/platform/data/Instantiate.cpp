@@ -5,9 +5,14 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/FieldCopy.h"
 #include "platform/data/Prefab.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace deeper {
@@ -16,10 +21,17 @@ namespace {
 // Source handle index -> copy, for the objects and components of one copied tree.
 class CopyMap {
 public:
-    void add(const Handled& source, Handled& copy) { pairs_.push_back({source.handleIndex(), &copy}); }
+    void add(const Handled& source, Handled& copy) { add(source.handleIndex(), copy); }
+    void add(uint32_t sourceIndex, Handled& copy) { pairs_.push_back({sourceIndex, &copy}); }
     void clear() { pairs_.clear(); }
     void seal() {
         std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.index < b.index; });
+    }
+    // A plan knows the sorted order of the pairs its copies add (by place).
+    void seal(const std::vector<uint32_t>& order) {
+        sorted_.clear();
+        for (uint32_t place : order) sorted_.push_back(pairs_[place]);
+        pairs_.swap(sorted_);
     }
     Handled* find(uint32_t index) const {
         auto it = std::lower_bound(pairs_.begin(), pairs_.end(), index,
@@ -33,6 +45,7 @@ private:
         Handled* copy;
     };
     std::vector<Pair> pairs_;
+    std::vector<Pair> sorted_;
 };
 
 // Points references at copies when they pointed inside the copied tree.
@@ -80,21 +93,150 @@ SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent
     copy.setActive(source.activeSelf());
     const Transform& from = source.transform();
     Transform& to = copy.transform();
-    to.setLocalPosition(from.localPosition());
-    to.setLocalRotation(from.localRotation());
-    to.setLocalScale(from.localScale());
+    to.setLocalPose(from.localPosition(), from.localRotation(), from.localScale());
     map.add(source, copy);
     map.add(from, to);
     for (const auto& component : source.components()) {
         const ComponentType& type = typeOf(*component);
-        std::unique_ptr<Component> clone = type.clone(*component);
+        std::unique_ptr<Component> clone = type.create();
+        const size_t references = copyFields(*component, *clone);
         clone->componentType = &type;
         Component& added = copy.addComponent(std::move(clone));
         map.add(*component, added);
-        copies.push_back(&added);
+        // Only a copy holding references may point inside the tree.
+        if (references > 0) copies.push_back(&added);
     }
     for (const Transform* child : from.children()) copyTree(child->object(), scene, &to, map, copies);
     return copy;
+}
+
+// A template tree read once: its objects depth first, as copyTree visits them,
+// each with its components' fields on tape. Copies made from it never read the
+// template, whose objects lie wherever it was loaded and are cold by the time
+// the next copy is made.
+struct TreePlan {
+    struct Part {
+        std::string name;
+        std::string tag;
+        int layer = 0;
+        bool active = true;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        uint32_t objectIndex = 0; // the template's handles, for the copy map
+        uint32_t transformIndex = 0;
+        size_t children = 0;
+        size_t firstComponent = 0;
+        size_t componentCount = 0;
+    };
+    struct ComponentPart {
+        const ComponentType* type = nullptr;
+        uint32_t sourceIndex = 0;
+        FieldTape fields;
+    };
+    uint32_t rootIndex = 0; // the root's handle: a later object at the same address is another tree
+    uint32_t rootGeneration = 0;
+    std::vector<Part> parts;
+    std::vector<ComponentPart> components;
+    std::vector<uint32_t> mapOrder; // the copy map's pairs, by place in the order they are added, sorted
+};
+
+void readPart(const SceneObject& source, TreePlan& plan) {
+    TreePlan::Part part;
+    part.name = source.name;
+    part.tag = source.tag;
+    part.layer = source.layer;
+    part.active = source.activeSelf();
+    const Transform& from = source.transform();
+    part.position = from.localPosition();
+    part.rotation = from.localRotation();
+    part.scale = from.localScale();
+    part.objectIndex = source.handleIndex();
+    part.transformIndex = from.handleIndex();
+    part.children = from.childCount();
+    part.firstComponent = plan.components.size();
+    part.componentCount = source.components().size();
+    plan.parts.push_back(std::move(part));
+    for (const auto& component : source.components()) {
+        TreePlan::ComponentPart c;
+        c.type = &typeOf(*component);
+        c.sourceIndex = component->handleIndex();
+        c.fields.read(*component);
+        plan.components.push_back(std::move(c));
+    }
+    for (const Transform* child : from.children()) readPart(child->object(), plan);
+}
+
+std::unique_ptr<TreePlan> readPlan(const SceneObject& root) {
+    auto plan = std::make_unique<TreePlan>();
+    plan->rootIndex = root.handleIndex();
+    plan->rootGeneration = root.handleGeneration();
+    readPart(root, *plan);
+    // The pairs the copy adds: per object its own and its transform's, then its components'.
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (const TreePlan::Part& part : plan->parts) {
+        pairs.push_back({part.objectIndex, 0});
+        pairs.push_back({part.transformIndex, 0});
+        for (size_t i = 0; i < part.componentCount; ++i) {
+            pairs.push_back({plan->components[part.firstComponent + i].sourceIndex, 0});
+        }
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) pairs[i].second = static_cast<uint32_t>(i);
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& pair : pairs) plan->mapOrder.push_back(pair.second);
+    return plan;
+}
+
+// The same steps as copyTree, in the same order, from the plan; returns the place
+// of the part after this one's subtree.
+size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent, CopyMap& map,
+                std::vector<Component*>& copies, SceneObject** made = nullptr, const char* suffix = nullptr) {
+    const TreePlan::Part& part = plan.parts[at];
+    SceneObject& copy = scene.create(suffix ? part.name + suffix : part.name, parent ? &parent->object() : nullptr);
+    if (made) *made = &copy;
+    copy.reserve(part.componentCount, part.children);
+    copy.tag = part.tag;
+    copy.layer = part.layer;
+    copy.setActive(part.active);
+    Transform& to = copy.transform();
+    to.setLocalPose(part.position, part.rotation, part.scale);
+    map.add(part.objectIndex, copy);
+    map.add(part.transformIndex, to);
+    for (size_t i = 0; i < part.componentCount; ++i) {
+        const TreePlan::ComponentPart& c = plan.components[part.firstComponent + i];
+        std::unique_ptr<Component> clone = c.type->create();
+        const size_t references = c.fields.write(*clone);
+        clone->componentType = c.type;
+        Component& added = copy.addComponent(std::move(clone));
+        map.add(c.sourceIndex, added);
+        if (references > 0) copies.push_back(&added);
+    }
+    size_t next = at + 1;
+    for (size_t i = 0; i < part.children; ++i) next = copyPart(plan, next, scene, &to, map, copies);
+    return next;
+}
+
+struct Plans {
+    int scopes = 0;
+    std::unordered_map<const SceneObject*, std::unique_ptr<TreePlan>> byRoot;
+};
+
+Plans& plans() {
+    static Plans kept;
+    return kept;
+}
+
+// The plan of a template, read now if it was not yet; nullptr when the tree may
+// still change (no scope open, or a live tree).
+const TreePlan* planFor(const SceneObject& root) {
+    Plans& p = plans();
+    if (p.scopes == 0 || root.activeInHierarchy()) return nullptr;
+    std::unique_ptr<TreePlan>& plan = p.byRoot[&root];
+    if (!plan || plan->rootIndex != root.handleIndex() || plan->rootGeneration != root.handleGeneration()) {
+        plan.reset();
+        plan = readPlan(root);
+    }
+    return plan.get();
 }
 
 // The lists one copy works with, kept between copies: a level makes thousands of
@@ -109,11 +251,17 @@ SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& 
                       const char* suffix) {
     buffers.map.clear();
     buffers.copies.clear();
-    SceneObject& copy = copyTree(original, scene, parent, buffers.map, buffers.copies, suffix);
-    buffers.map.seal();
+    SceneObject* copy = nullptr;
+    if (const TreePlan* plan = planFor(original)) {
+        copyPart(*plan, 0, scene, parent, buffers.map, buffers.copies, &copy, suffix);
+        buffers.map.seal(plan->mapOrder);
+    } else {
+        copy = &copyTree(original, scene, parent, buffers.map, buffers.copies, suffix);
+        buffers.map.seal();
+    }
     RefRemapper remapper(buffers.map);
     for (Component* c : buffers.copies) c->visitFields(remapper);
-    return copy;
+    return *copy;
 }
 
 // The copy's root is named with the suffix from the start: appending it later
@@ -139,6 +287,13 @@ SceneObject& copyNamed(const SceneObject& original, Scene& scene, Transform* par
 }
 
 } // namespace
+
+CopyPlanScope::CopyPlanScope() { ++plans().scopes; }
+
+CopyPlanScope::~CopyPlanScope() {
+    Plans& p = plans();
+    if (--p.scopes == 0) p.byRoot.clear();
+}
 
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent) {
     return copyNamed(original, scene, parent, "(Clone)");

@@ -26,4 +26,18 @@ SceneObject& Instantiate(const Prefab& prefab, Scene& scene, Vec3 position, Quat
 // original's name.
 SceneObject& copyKeepingName(const SceneObject& original, Scene& scene, Transform* parent);
 
+// While one is open, a tree in an inactive hierarchy (a template, which never
+// wakes) is read once into a flat plan of its objects and their components'
+// fields, and every further copy of it is made from the plan: a level copies the
+// same few dozen templates thousands of times, and reading them again each time
+// costs more than making the copies. Whoever opens one promises that no template
+// changes while it is open; the plans go when the outermost one closes.
+class CopyPlanScope {
+public:
+    CopyPlanScope();
+    ~CopyPlanScope();
+    CopyPlanScope(const CopyPlanScope&) = delete;
+    CopyPlanScope& operator=(const CopyPlanScope&) = delete;
+};
+
 } // namespace deeper

@@ -88,6 +88,63 @@ TEST_F(PrefabFixture, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
     EXPECT_NE(second.getComponent<Linker>()->peer.get(), linker->peer.get());
 }
 
+// What a copy of the tree must hold, whether it was made from the template or
+// from a plan of it.
+void expectTreeCopy(SceneObject& copy, const SceneObject& outside, const Prefab& prefab) {
+    EXPECT_EQ(copy.name, "Tree(Clone)");
+    EXPECT_EQ(copy.tag, "entity");
+    auto* linker = copy.getComponent<Linker>();
+    SceneObject* leafA = copy.findChild("Branch/LeafA");
+    SceneObject* leafB = copy.findChild("Branch/LeafB");
+    ASSERT_TRUE(linker && leafA && leafB);
+    EXPECT_EQ(linker->target.get(), leafB->findChild("Bulb"));
+    EXPECT_EQ(linker->peer.get(), leafA->getComponent<Linker>());
+    EXPECT_EQ(linker->sockets[0].plug.get(), copy.findChild("Branch"));
+    EXPECT_EQ(linker->sockets[1].plug.get(), &outside);
+    EXPECT_EQ(leafA->getComponent<Linker>()->list[0].get(), leafA->findChild("Bulb"));
+    EXPECT_EQ(linker->awakeCalls, 1);
+    EXPECT_EQ(linker->notes.get(), prefab.root().getComponent<Linker>()->notes.get());
+}
+
+TEST_F(PrefabFixture, CopiesMadeFromAPlanAreTheCopiesOfTheTemplate) {
+    auto prefab = Assets::load<Prefab>("prefabs/tree.json");
+    SceneObject& outside = scene.create("outside");
+    prefab->root().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
+    const size_t before = scene.objectCount();
+    SceneObject* first = nullptr;
+    SceneObject* second = nullptr;
+    {
+        CopyPlanScope plans;
+        first = &Instantiate(*prefab, scene);
+        second = &Instantiate(*prefab, scene);
+        expectTreeCopy(*first, outside, *prefab);
+        expectTreeCopy(*second, outside, *prefab);
+        EXPECT_NE(second->getComponent<Linker>()->peer.get(), first->getComponent<Linker>()->peer.get())
+            << "each copy points inside itself";
+    }
+    const size_t planned = scene.objectCount() - before;
+    SceneObject& plain = Instantiate(*prefab, scene);
+    expectTreeCopy(plain, outside, *prefab);
+    EXPECT_EQ(planned, 2 * (scene.objectCount() - before - planned)) << "a plan copies every object";
+}
+
+TEST_F(PrefabFixture, APlanIsReadOnlyOfATemplateAndOnlyWhileItsScopeIsOpen) {
+    auto prefab = Assets::load<Prefab>("prefabs/tree.json");
+    Linker& onTemplate = *prefab->root().getComponent<Linker>();
+    SceneObject& live = scene.create("live");
+    Linker& onLive = live.addComponent<Linker>();
+    {
+        CopyPlanScope plans;
+        Instantiate(*prefab, scene);
+        onLive.count = 7;
+        EXPECT_EQ(Instantiate(live, scene).getComponent<Linker>()->count, 7);
+        onLive.count = 8;
+        EXPECT_EQ(Instantiate(live, scene).getComponent<Linker>()->count, 8) << "a live object is read each time";
+    }
+    onTemplate.count = 9;
+    EXPECT_EQ(Instantiate(*prefab, scene).getComponent<Linker>()->count, 9) << "the plan went with its scope";
+}
+
 TEST_F(PrefabFixture, SceneFileWakesObjectsWithTheSceneActive) {
     Scene* sceneSeenByAwake = nullptr;
     struct Probe : Behaviour {
