@@ -18,7 +18,7 @@ void unpoison(void* block, size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(block, by
 ComponentBlocks::~ComponentBlocks() {
     for (void* region : regions_) {
         unpoison(region, kChunkBytes * kChunksPerRegion);
-        ::operator delete(region, std::align_val_t{kChunkBytes});
+        ::operator delete (region, std::align_val_t{kChunkBytes});
     }
 }
 
@@ -131,7 +131,7 @@ void ComponentBlocks::unlink(Chunk& c) {
 }
 
 void ComponentBlocks::addRegion() {
-    void* region = ::operator new(kChunkBytes * kChunksPerRegion, std::align_val_t{kChunkBytes});
+    void* region = ::operator new (kChunkBytes* kChunksPerRegion, std::align_val_t{kChunkBytes});
     regions_.push_back(region);
     auto* bytes = static_cast<unsigned char*>(region);
     // Linked last chunk first, so the region is used from its start.

@@ -52,7 +52,7 @@ private:
         enum class List : uint8_t { none, withRoom, empty };
         Chunk* prev = nullptr; // in the list named by in
         Chunk* next = nullptr;
-        FreeBlock* freed = nullptr; // blocks given back while others are still in use
+        FreeBlock* freed = nullptr;     // blocks given back while others are still in use
         unsigned char* fresh = nullptr; // the first block never handed out
         unsigned char* end = nullptr;
         uint32_t used = 0;
