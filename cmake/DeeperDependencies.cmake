@@ -8,6 +8,10 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(OpenAL REQUIRED)
 # Ogg Vorbis sounds are decoded by the reference library.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# PNG data the build writes is packed by zlib (stb's own deflate is weak).
+find_package(ZLIB REQUIRED)
+# The JPEGs it writes are repacked by libjpeg (progressive, tables made to fit).
+find_package(JPEG REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)

@@ -26,7 +26,7 @@ packages=(
   g++-aarch64-linux-gnu qemu-user-static
   libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libgl1-mesa-dri:arm64 libegl-mesa0:arm64
   libbullet-dev:arm64 libopenal-dev:arm64 libstb-dev:arm64 libspdlog-dev:arm64
-  libgtest-dev:arm64 libgmock-dev:arm64 libvorbis-dev:arm64
+  libgtest-dev:arm64 libgmock-dev:arm64 libvorbis-dev:arm64 zlib1g-dev:arm64 libjpeg-dev:arm64
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core libspdlog-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev zlib1g-dev libjpeg-dev
   clang-14 libclang-rt-14-dev clang-format
   xvfb xauth sox
 )

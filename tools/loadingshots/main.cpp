@@ -1,13 +1,15 @@
 // Renders the loading screen's pictures with the game's own renderer: each picture
 // is a small scene of the facility's rooms, monsters and items (data/scenes/shots),
 // drawn offscreen through the game's render pipeline and written as a JPEG (the
-// film grain and dither make a PNG of each more than a megabyte).
+// film grain and dither make a PNG of each more than a megabyte), repacked to a
+// progressive one with tables of its own (the same pixels, a tenth smaller).
 //
 //   deeper_loadingshots DATA_DIR ASSET_DIR OUT_DIR shot.json...
 //
 // Shots are asset paths ("scenes/shots/hint_00.json"); picture k is written as
 // OUT_DIR/hint_kk.jpg after the shot's file name. The same files give the same
 // pictures: the renderer's clock is fixed and nothing draws a random number.
+#include "CompactJpeg.h"
 #include "app/Registration.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
@@ -26,6 +28,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -50,6 +53,8 @@ void renderShot(deeper::GlRenderer& renderer, const std::string& shot, const std
     renderer.render(*scene);
     renderer.drawUi(UiDrawList{});
     renderer.readPixels().writeJpeg(out, kJpegQuality);
+    std::string error;
+    if (!jpegpack::compactJpeg(out, error)) throw std::runtime_error(error);
     renderer.endFrame();
     Scene::setActive(nullptr);
 }

@@ -1,7 +1,12 @@
 #include "Picture.h"
 
+#include "CompactJpeg.h"
+#include "platform/render/Image.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include <stb_image_write.h>
 
@@ -181,7 +186,11 @@ bool Picture::writeJpeg(const std::string& path) const {
         bytes[i * 3 + 1] = to8(pixels_[i].g);
         bytes[i * 3 + 2] = to8(pixels_[i].b);
     }
-    return stbi_write_jpg(path.c_str(), width_, height_, 3, bytes.data(), kJpegQuality) != 0;
+    if (!stbi_write_jpg(path.c_str(), width_, height_, 3, bytes.data(), kJpegQuality)) return false;
+    std::string error;
+    if (jpegpack::compactJpeg(path, error)) return true;
+    std::fprintf(stderr, "notesart: %s\n", error.c_str());
+    return false;
 }
 
 bool Picture::writeCutOutPng(const std::string& path) const {
@@ -198,7 +207,7 @@ bool Picture::writeCutOutPng(const std::string& path) const {
         bytes[i * 4 + 2] = to8(c.b);
         bytes[i * 4 + 3] = to8(alpha);
     }
-    return stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
+    return deeper::Image::writeCompactPng(path, width_, height_, 4, bytes);
 }
 
 float hash01(uint32_t seed, int x, int y) {

@@ -1,8 +1,9 @@
 #include "Canvas.h"
 
+#include "platform/render/Image.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <stb_image_write.h>
 
 namespace texgen {
 
@@ -34,7 +35,7 @@ void Canvas::fillRect(int x0, int y0, int x1, int y1, Rgb c, float a) {
 
 bool Canvas::writePng(const std::string& path) const {
     std::vector<uint8_t> bytes;
-    bytes.reserve(pixels_.size() * 4);
+    bytes.reserve(pixels_.size() * 3);
     // Never negative once clamped, so adding a half and truncating rounds.
     auto channel = [](float v) {
         return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
@@ -43,9 +44,8 @@ bool Canvas::writePng(const std::string& path) const {
         bytes.push_back(channel(p.r));
         bytes.push_back(channel(p.g));
         bytes.push_back(channel(p.b));
-        bytes.push_back(255);
     }
-    return stbi_write_png(path.c_str(), size_, size_, 4, bytes.data(), size_ * 4) != 0;
+    return deeper::Image::writeCompactPng(path, size_, size_, 3, bytes);
 }
 
 } // namespace texgen

@@ -32,7 +32,7 @@ public:
         for (int y = 0; y < size_; ++y)
             for (int x = 0; x < size_; ++x) set(x, y, scale(get(x, y), f(x, y)));
     }
-    // Writes an 8-bit RGBA PNG, row 0 at the top.
+    // Writes an 8-bit RGB PNG, row 0 at the top (a surface has no see-through part).
     bool writePng(const std::string& path) const;
 
 private:

@@ -1,10 +1,10 @@
 #include "Icon.h"
 
+#include "platform/render/Image.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include <stb_image_write.h>
 
 namespace touchart {
 
@@ -48,7 +48,7 @@ bool Icon::writePng(const std::string& path) const {
         bytes.push_back(clear ? 0 : byte(p.b));
         bytes.push_back(byte(p.a));
     }
-    return stbi_write_png(path.c_str(), size_, size_, 4, bytes.data(), size_ * 4) != 0;
+    return deeper::Image::writeCompactPng(path, size_, size_, 4, bytes);
 }
 
 Shape circle(Point centre, float radius) {

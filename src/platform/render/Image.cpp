@@ -36,6 +36,70 @@ float Image::meanBrightness(int x0, int y0, int x1, int y1) const {
     return count ? static_cast<float>(sum / count) : 0.0f;
 }
 
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    const auto* from = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), from, from + size);
+}
+
+// A PNG of the pixels with one row filter for every row (0 to 4), or with the
+// image library's choice row by row (-1); empty when the library fails.
+std::vector<uint8_t> encodePng(int width, int height, int channels, const uint8_t* pixels, int filter, int zlibLevel) {
+    std::vector<uint8_t> bytes;
+    // The library takes both settings as globals: set for this call only.
+    stbi_write_force_png_filter = filter;
+    stbi_write_png_compression_level = zlibLevel;
+    const int written = stbi_write_png_to_func(appendBytes, &bytes, width, height, channels, pixels, width * channels);
+    stbi_write_force_png_filter = -1;
+    stbi_write_png_compression_level = 8;
+    if (!written) bytes.clear();
+    return bytes;
+}
+
+bool everyPixelOpaque(std::span<const uint8_t> rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> withoutAlpha(std::span<const uint8_t> rgba) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(rgba.size() / 4u * 3u);
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    return rgb;
+}
+
+bool writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+// The PNG of `channels` bytes a pixel, top row first, with its alpha left out when
+// every pixel is opaque. Quick: the library's filter choice; else the smallest of
+// every filter choice (the first of equal sizes, so a run always keeps the same).
+std::vector<uint8_t> pngBytes(int width, int height, int channels, std::span<const uint8_t> pixels, bool quick) {
+    std::vector<uint8_t> rgb;
+    const uint8_t* data = pixels.data();
+    if (channels == 4 && everyPixelOpaque(pixels)) {
+        rgb = withoutAlpha(pixels);
+        data = rgb.data();
+        channels = 3;
+    }
+    if (quick) return encodePng(width, height, channels, data, -1, 6);
+    std::vector<uint8_t> best;
+    for (int filter = -1; filter <= 4; ++filter) {
+        std::vector<uint8_t> bytes = encodePng(width, height, channels, data, filter, 9);
+        if (!bytes.empty() && (best.empty() || bytes.size() < best.size())) best = std::move(bytes);
+    }
+    return best;
+}
+
+} // namespace
+
 void Image::writePng(const std::filesystem::path& file) const {
     if (empty()) throw GameError(file.string() + ": nothing to write, the picture is empty");
     const size_t stride = static_cast<size_t>(width) * 4u;
@@ -44,9 +108,18 @@ void Image::writePng(const std::filesystem::path& file) const {
         std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * stride], &rgba[static_cast<size_t>(y) * stride],
                     stride);
     }
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, flipped.data(), static_cast<int>(stride))) {
-        throw GameError(file.string() + ": the picture could not be written");
+    const std::vector<uint8_t> bytes = pngBytes(width, height, 4, flipped, true);
+    if (bytes.empty() || !writeFile(file, bytes)) throw GameError(file.string() + ": the picture could not be written");
+}
+
+bool Image::writeCompactPng(const std::filesystem::path& file, int width, int height, int channels,
+                            std::span<const uint8_t> pixels) {
+    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels)) {
+        return false;
     }
+    const std::vector<uint8_t> bytes = pngBytes(width, height, channels, pixels, false);
+    return !bytes.empty() && writeFile(file, bytes);
 }
 
 void Image::writeJpeg(const std::filesystem::path& file, int quality) const {

@@ -25,8 +25,15 @@ struct Image {
     float meanBrightness(int x0, int y0, int x1, int y1) const;
 
     // Writes a PNG (top row first, as image viewers expect); raises GameError
-    // when the file cannot be written.
+    // when the file cannot be written. Quick, for screenshots and test pictures.
     void writePng(const std::filesystem::path& file) const;
+    // Writes `channels` (3 or 4) bytes a pixel, top row first, as the smallest PNG
+    // that each of the format's row filters with zlib's strongest level gives: for
+    // pictures that ship, written once at build time and read by every player.
+    // Four channels with no pixel short of opaque are written as three; the file
+    // decodes to the same pixels. False when the file cannot be written.
+    static bool writeCompactPng(const std::filesystem::path& file, int width, int height, int channels,
+                                std::span<const uint8_t> pixels);
     // A JPEG of the colours (alpha dropped): for pictures that ship, where the
     // renderer's grain and dither make a PNG ten times larger.
     void writeJpeg(const std::filesystem::path& file, int quality) const;
