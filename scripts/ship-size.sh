@@ -3,6 +3,7 @@
 # the stripped executable, the data folder, the build's generated assets and the
 # font the game reads. Usage: scripts/ship-size.sh [BUILD_DIR] [ARCHIVE]
 # (defaults: build/release, deeper.tar.xz in BUILD_DIR). Build the game first.
+# SHIP_PARTS=1 also packs each part alone, to show which gives most (slower).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
@@ -26,3 +27,11 @@ tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf -
 part() { du -sb "$stage/deeper/$1" | cut -f1; }
 echo "executable $(part deeper) B, data $(part data) B, assets $(part assets) B (sounds $(part assets/sounds) B)"
 echo "archive $(stat -c %s "$archive") B: $archive"
+if [ -n "${SHIP_PARTS:-}" ]; then
+  packed() { tar -C "$stage/deeper" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -cf - "$@" | xz -9e -T1 | wc -c; }
+  echo "each part packed alone:"
+  for p in deeper "$(basename "$font")" data assets/textures assets/pictures/loading assets/pictures/notes \
+    assets/pictures/touch assets/sounds assets/meshes assets/prefabs assets/colliders assets/materials; do
+    if [ -e "$stage/deeper/$p" ]; then printf '  %-24s %9s B\n' "$p" "$(packed "$p")"; fi
+  done
+fi
