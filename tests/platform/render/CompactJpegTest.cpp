@@ -29,7 +29,8 @@ Image grainy(int width, int height) {
     for (size_t i = 0; i < image.rgba.size(); ++i) {
         state = state * 1664525u + 1013904223u;
         const size_t pixel = i / 4u;
-        const int shade = static_cast<int>(pixel % static_cast<size_t>(width) / 5u + pixel / static_cast<size_t>(width));
+        const int shade =
+            static_cast<int>(pixel % static_cast<size_t>(width) / 5u + pixel / static_cast<size_t>(width));
         image.rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (shade + static_cast<int>(state >> 28)) & 0xFF);
     }
     return image;
@@ -70,7 +71,8 @@ TEST(CompactJpeg, AFileThatCannotBeRepackedIsLeftAsItWas) {
     grainy(256, 256).writeJpeg(cut, 80);
     std::vector<char> bytes = fileBytes(cut);
     bytes.resize(bytes.size() * 2 / 3); // well past the tables, in the middle of the scan
-    std::ofstream(cut, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(cut, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const auto text = test::testOutput("text.jpg");
     std::ofstream(text, std::ios::binary | std::ios::trunc) << "not a picture";
     for (const auto& file : {cut, text}) {
