@@ -17,7 +17,7 @@ namespace deeper {
 // type writes a copy constructor of its own.
 struct ComponentType {
     std::string name;
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
 };
 
 class ComponentRegistry {
@@ -29,7 +29,7 @@ public:
 
     template <class T>
     static void registerType(std::string name) {
-        add(ComponentType{std::move(name), [] { return std::make_unique<T>(); }});
+        add(ComponentType{std::move(name), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); }});
     }
 };
 

@@ -21,17 +21,16 @@ namespace {
 // Source handle index -> copy, for the objects and components of one copied tree.
 class CopyMap {
 public:
-    void add(const Handled& source, Handled& copy) { add(source.handleIndex(), copy); }
-    void add(uint32_t sourceIndex, Handled& copy) { pairs_.push_back({sourceIndex, &copy}); }
+    void add(const Handled& source, Handled& copy) { pairs_.push_back({source.handleIndex(), &copy}); }
     void clear() { pairs_.clear(); }
     void seal() {
         std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.index < b.index; });
     }
-    // A plan knows the sorted order of the pairs its copies add (by place).
-    void seal(const std::vector<uint32_t>& order) {
-        sorted_.clear();
-        for (uint32_t place : order) sorted_.push_back(pairs_[place]);
-        pairs_.swap(sorted_);
+    // A plan's copy: the template's handles, sorted once, each with the place of
+    // its copy among what the copy made.
+    void sealFrom(const std::vector<std::pair<uint32_t, uint32_t>>& sortedPlaces, const std::vector<Handled*>& made) {
+        pairs_.clear();
+        for (const auto& [index, place] : sortedPlaces) pairs_.push_back({index, made[place]});
     }
     Handled* find(uint32_t index) const {
         auto it = std::lower_bound(pairs_.begin(), pairs_.end(), index,
@@ -45,7 +44,6 @@ private:
         Handled* copy;
     };
     std::vector<Pair> pairs_;
-    std::vector<Pair> sorted_;
 };
 
 // Points references at copies when they pointed inside the copied tree.
@@ -113,7 +111,9 @@ SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent
 // A template tree read once: its objects depth first, as copyTree visits them,
 // each with its components' fields on tape. Copies made from it never read the
 // template, whose objects lie wherever it was loaded and are cold by the time
-// the next copy is made.
+// the next copy is made. A copy lists what it makes by place (an object, its
+// transform, then its components, depth first), and the plan knows which template
+// handle each place copies, sorted once for the copy map.
 struct TreePlan {
     struct Part {
         std::string name;
@@ -123,25 +123,23 @@ struct TreePlan {
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 scale{1.0f};
-        uint32_t objectIndex = 0; // the template's handles, for the copy map
-        uint32_t transformIndex = 0;
         size_t children = 0;
         size_t firstComponent = 0;
         size_t componentCount = 0;
     };
     struct ComponentPart {
         const ComponentType* type = nullptr;
-        uint32_t sourceIndex = 0;
+        std::unique_ptr<Component> (*create)() = nullptr;
         FieldTape fields;
     };
     uint32_t rootIndex = 0; // the root's handle: a later object at the same address is another tree
     uint32_t rootGeneration = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> sortedPlaces; // template handle index, place
     std::vector<Part> parts;
     std::vector<ComponentPart> components;
-    std::vector<uint32_t> mapOrder; // the copy map's pairs, by place in the order they are added, sorted
 };
 
-void readPart(const SceneObject& source, TreePlan& plan) {
+void readPart(const SceneObject& source, TreePlan& plan, std::vector<uint32_t>& handles) {
     TreePlan::Part part;
     part.name = source.name;
     part.tag = source.tag;
@@ -151,68 +149,61 @@ void readPart(const SceneObject& source, TreePlan& plan) {
     part.position = from.localPosition();
     part.rotation = from.localRotation();
     part.scale = from.localScale();
-    part.objectIndex = source.handleIndex();
-    part.transformIndex = from.handleIndex();
     part.children = from.childCount();
     part.firstComponent = plan.components.size();
     part.componentCount = source.components().size();
     plan.parts.push_back(std::move(part));
+    handles.push_back(source.handleIndex());
+    handles.push_back(from.handleIndex());
     for (const auto& component : source.components()) {
         TreePlan::ComponentPart c;
         c.type = &typeOf(*component);
-        c.sourceIndex = component->handleIndex();
+        c.create = c.type->create;
         c.fields.read(*component);
         plan.components.push_back(std::move(c));
+        handles.push_back(component->handleIndex());
     }
-    for (const Transform* child : from.children()) readPart(child->object(), plan);
+    for (const Transform* child : from.children()) readPart(child->object(), plan, handles);
 }
 
 std::unique_ptr<TreePlan> readPlan(const SceneObject& root) {
     auto plan = std::make_unique<TreePlan>();
     plan->rootIndex = root.handleIndex();
     plan->rootGeneration = root.handleGeneration();
-    readPart(root, *plan);
-    // The pairs the copy adds: per object its own and its transform's, then its components'.
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    for (const TreePlan::Part& part : plan->parts) {
-        pairs.push_back({part.objectIndex, 0});
-        pairs.push_back({part.transformIndex, 0});
-        for (size_t i = 0; i < part.componentCount; ++i) {
-            pairs.push_back({plan->components[part.firstComponent + i].sourceIndex, 0});
-        }
+    std::vector<uint32_t> handles; // by place
+    readPart(root, *plan, handles);
+    for (size_t place = 0; place < handles.size(); ++place) {
+        plan->sortedPlaces.push_back({handles[place], static_cast<uint32_t>(place)});
     }
-    for (size_t i = 0; i < pairs.size(); ++i) pairs[i].second = static_cast<uint32_t>(i);
-    std::sort(pairs.begin(), pairs.end());
-    for (const auto& pair : pairs) plan->mapOrder.push_back(pair.second);
+    std::sort(plan->sortedPlaces.begin(), plan->sortedPlaces.end());
     return plan;
 }
 
 // The same steps as copyTree, in the same order, from the plan; returns the place
-// of the part after this one's subtree.
-size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent, CopyMap& map,
-                std::vector<Component*>& copies, SceneObject** made = nullptr, const char* suffix = nullptr) {
+// in the plan of the part after this one's subtree.
+size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent, std::vector<Handled*>& made,
+                std::vector<Component*>& copies, const char* suffix = nullptr) {
     const TreePlan::Part& part = plan.parts[at];
     SceneObject& copy = scene.create(suffix ? part.name + suffix : part.name, parent ? &parent->object() : nullptr);
-    if (made) *made = &copy;
     copy.reserve(part.componentCount, part.children);
     copy.tag = part.tag;
     copy.layer = part.layer;
     copy.setActive(part.active);
     Transform& to = copy.transform();
     to.setLocalPose(part.position, part.rotation, part.scale);
-    map.add(part.objectIndex, copy);
-    map.add(part.transformIndex, to);
+    made.push_back(&copy);
+    made.push_back(&to);
     for (size_t i = 0; i < part.componentCount; ++i) {
         const TreePlan::ComponentPart& c = plan.components[part.firstComponent + i];
-        std::unique_ptr<Component> clone = c.type->create();
+        std::unique_ptr<Component> clone = c.create();
         const size_t references = c.fields.write(*clone);
         clone->componentType = c.type;
         Component& added = copy.addComponent(std::move(clone));
-        map.add(c.sourceIndex, added);
+        made.push_back(&added);
         if (references > 0) copies.push_back(&added);
     }
     size_t next = at + 1;
-    for (size_t i = 0; i < part.children; ++i) next = copyPart(plan, next, scene, &to, map, copies);
+    for (size_t i = 0; i < part.children; ++i) next = copyPart(plan, next, scene, &to, made, copies);
     return next;
 }
 
@@ -244,18 +235,21 @@ const TreePlan* planFor(const SceneObject& root) {
 struct CopyBuffers {
     CopyMap map;
     std::vector<Component*> copies;
+    std::vector<Handled*> made; // by place, for a copy made from a plan
     bool inUse = false;
 };
 
 SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& scene, Transform* parent,
                       const char* suffix) {
-    buffers.map.clear();
     buffers.copies.clear();
     SceneObject* copy = nullptr;
     if (const TreePlan* plan = planFor(original)) {
-        copyPart(*plan, 0, scene, parent, buffers.map, buffers.copies, &copy, suffix);
-        buffers.map.seal(plan->mapOrder);
+        buffers.made.clear();
+        copyPart(*plan, 0, scene, parent, buffers.made, buffers.copies, suffix);
+        copy = static_cast<SceneObject*>(buffers.made.front());
+        buffers.map.sealFrom(plan->sortedPlaces, buffers.made);
     } else {
+        buffers.map.clear();
         copy = &copyTree(original, scene, parent, buffers.map, buffers.copies, suffix);
         buffers.map.seal();
     }
