@@ -60,16 +60,31 @@ public:
     void visit(const char*, Quat&) override {}
     void visitAsset(const char*, AssetRefBase&) override {}
     void visitRef(const char*, RefBase& ref, const RefType&) override {
+        nonPlain_ = true;
         if (!ref.isSet() || !ref.getHandled()) return;
         if (Handled* copy = map_.find(ref.index())) ref.setHandled(copy);
     }
     void visitArray(const char*, ArrayField& array) override {
-        for (size_t i = 0; i < array.size(); ++i) array.visitElement(i, *this);
+        // The elements of a list are of one type: when the first is a plain value
+        // or an asset, no element holds a reference, and a level's lists of
+        // assets and numbers need no walk.
+        if (array.size() > 0) {
+            nonPlain_ = false;
+            array.visitElement(0, *this);
+            if (nonPlain_) {
+                for (size_t i = 1; i < array.size(); ++i) array.visitElement(i, *this);
+            }
+        }
+        nonPlain_ = true;
     }
-    void visitRecord(const char*, RecordField& record) override { record.visitFields(*this); }
+    void visitRecord(const char*, RecordField& record) override {
+        record.visitFields(*this);
+        nonPlain_ = true;
+    }
 
 private:
     const CopyMap& map_;
+    bool nonPlain_ = false; // set by a reference, a list or a record, never by a plain value
 };
 
 const ComponentType& typeOf(const Component& component) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace deeper {
 namespace {
 
@@ -143,6 +145,31 @@ TEST_F(PrefabFixture, APlanIsReadOnlyOfATemplateAndOnlyWhileItsScopeIsOpen) {
     }
     onTemplate.count = 9;
     EXPECT_EQ(Instantiate(*prefab, scene).getComponent<Linker>()->count, 9) << "the plan went with its scope";
+}
+
+// The copy walks a list's entries for references only when the first holds one,
+// a list or a record; each entry's reference must still be remapped.
+TEST_F(PrefabFixture, ReferencesInEveryEntryOfAListAreRemappedWithAndWithoutAPlan) {
+    Prefab prefab;
+    Scene& templates = prefab.holderScene();
+    SceneObject& rack = templates.create("Rack", &prefab.holder());
+    SceneObject& a = templates.create("A", &rack);
+    SceneObject& b = templates.create("B", &rack);
+    Linker& linker = rack.addComponent<Linker>();
+    linker.sockets = {testing::Socket{"a", Ref<SceneObject>(a), {1, 2}},
+                      testing::Socket{"b", Ref<SceneObject>(b), {3}}};
+    linker.list = {Ref<SceneObject>(a), Ref<SceneObject>(b)};
+    for (const bool planned : {false, true}) {
+        SCOPED_TRACE(planned ? "from a plan" : "from the template");
+        std::optional<CopyPlanScope> plans;
+        if (planned) plans.emplace();
+        SceneObject& copy = Instantiate(prefab, scene);
+        const Linker& copied = *copy.getComponent<Linker>();
+        EXPECT_EQ(copied.sockets[0].plug.get(), copy.findChild("A"));
+        EXPECT_EQ(copied.sockets[1].plug.get(), copy.findChild("B"));
+        EXPECT_EQ(copied.sockets[1].pins, std::vector<int32_t>{3});
+        EXPECT_EQ(copied.list[1].get(), copy.findChild("B"));
+    }
 }
 
 TEST_F(PrefabFixture, SceneFileWakesObjectsWithTheSceneActive) {

@@ -13,9 +13,11 @@ namespace deeper::testing {
 struct Socket {
     std::string label;
     Ref<SceneObject> plug;
+    std::vector<int32_t> pins; // a plain list after a reference
     void visitFields(FieldVisitor& v) {
         field(v, "label", label);
         field(v, "plug", plug);
+        field(v, "pins", pins);
     }
 };
 
