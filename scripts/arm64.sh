@@ -146,7 +146,7 @@ if [ ! -f "$pinned_maths" ]; then
     'float atanf(float x) { return __atanf(x); }' >"$libm/pinned.c"
   objects=()
   for f in "$libm/$flt32"/*.c "$libm/pinned.c"; do
-    aarch64-linux-gnu-gcc -O2 -ffp-contract=off -frounding-math -fPIC -I"$libm/shim" \
+    aarch64-linux-gnu-gcc -O2 -ffp-contract=off -frounding-math -fno-math-errno -fPIC -I"$libm/shim" \
       -include "$libm/shim/math_private.h" -c "$f" -o "${f%.c}.o"
     objects+=("${f%.c}.o")
   done
@@ -154,6 +154,12 @@ if [ ! -f "$pinned_maths" ]; then
 fi
 fused="$(aarch64-linux-gnu-objdump -d "$pinned_maths" | grep -cE '\sf(n?m(add|sub)|ml[as])\s' || true)"
 [ "$fused" -eq 0 ] || { echo "arm64.sh: $fused fused multiply-adds in the arm64 arc functions" >&2; exit 1; }
+# It goes first on every link line, the compiler checks' included, so it may need nothing
+# (square roots are the processor's instruction, with errno left out).
+if aarch64-linux-gnu-nm --undefined-only "$pinned_maths" | grep -q .; then
+  echo "arm64.sh: the arm64 arc functions need other symbols" >&2
+  exit 1
+fi
 
 # --- builds -----------------------------------------------------------------
 x86="$repo/build/release"
@@ -233,18 +239,30 @@ verdict_of() {
 }
 echo "Same seed, same game (x86-64 | arm64): --map, $frames frames walking, $pilot_frames frames of autopilot:"
 printf '  %-6s %-5s %-19s %-19s %-19s %s\n' seed level "layout hash" "walk state hash" "pilot state hash" result
+# One seed and level: the three reports on both processors.
+run_case() {
+  local seed="$1" level="$2" name="seed$1_level$2" cpu
+  for cpu in x86 arm; do
+    "run_$cpu" --map --seed "$seed" --level "$level" >"$out/$name.map.$cpu" 2>&1 || true
+    "run_$cpu" --headless --frames "$frames" --seed "$seed" --scene 2 --level "$level" \
+      --input "$out/walk.txt" >"$out/$name.walk.$cpu" 2>&1 || true
+    # The autopilot stops with exit code 1 when the frames run out before the
+    # elevator; its state is compared all the same.
+    "run_$cpu" --headless --autopilot --frames "$pilot_frames" --seed "$seed" --scene 2 --level "$level" \
+      >"$out/$name.pilot.$cpu" 2>&1 || true
+  done
+}
+# The cases run side by side, DEEPER_JOBS at a time (each emulated run is one thread).
+for seed in "${seeds[@]}"; do
+  for level in "${levels[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+    run_case "$seed" "$level" &
+  done
+done
+wait
 for seed in "${seeds[@]}"; do
   for level in "${levels[@]}"; do
     name="seed${seed}_level${level}"
-    for cpu in x86 arm; do
-      "run_$cpu" --map --seed "$seed" --level "$level" >"$out/$name.map.$cpu" 2>&1 || true
-      "run_$cpu" --headless --frames "$frames" --seed "$seed" --scene 2 --level "$level" \
-        --input "$out/walk.txt" >"$out/$name.walk.$cpu" 2>&1 || true
-      # The autopilot stops with exit code 1 when the frames run out before the
-      # elevator; its state is compared all the same.
-      "run_$cpu" --headless --autopilot --frames "$pilot_frames" --seed "$seed" --scene 2 --level "$level" \
-        >"$out/$name.pilot.$cpu" 2>&1 || true
-    done
     layout="$(sed -n 's/^Layout hash \(0x[0-9a-f]*\).*/\1/p' "$out/$name.map.x86")"
     walk="$(sed -n 's/^State hash //p' "$out/$name.walk.x86")"
     pilot="$(sed -n 's/^State hash //p' "$out/$name.pilot.x86")"
