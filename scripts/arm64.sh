@@ -16,8 +16,9 @@
 # since Debian's arm64 binaries of them have fused multiply-adds and the x86-64
 # ones cannot; both are kept in build/ (arm64-bullet, arm64-libm). Without them
 # 9 of the 20 default walks and 23 of 40 autopilot runs parted; with them none.
-# Time on a shared 15-core machine, DEEPER_JOBS=6: about 8 minutes from nothing
-# (Bullet 35 s), 4 minutes again with the builds done (tests 40 s, comparison 3).
+# Time on a shared 15-core machine with DEEPER_JOBS=6: about 5 minutes from
+# nothing (Bullet 35 s of it), 1.5 minutes again with the builds done (tests 40 s,
+# the 20 cases side by side 45 s).
 #
 #   DEEPER_JOBS=N   build jobs (default: the cores)
 #   ARM64_TESTS     test programs to run (default: the headless ones below)
