@@ -79,6 +79,30 @@ void ComponentBlocks::release(void* block, size_t size) {
     }
 }
 
+void ComponentBlocks::releaseEmptyRegions() {
+    size_t kept = 0;
+    for (void* region : regions_) {
+        auto* bytes = static_cast<unsigned char*>(region);
+        bool empty = true;
+        for (size_t i = 0; i < kChunksPerRegion && empty; ++i) {
+            empty = reinterpret_cast<Chunk*>(bytes + i * kChunkBytes)->used == 0;
+        }
+        if (!empty) {
+            regions_[kept++] = region;
+            continue;
+        }
+        for (size_t i = 0; i < kChunksPerRegion; ++i) {
+            Chunk& c = *reinterpret_cast<Chunk*>(bytes + i * kChunkBytes);
+            if (c.in != Chunk::List::none) unlink(c);
+            if (current_[c.sizeClass] == &c) current_[c.sizeClass] = nullptr;
+        }
+        unpoison(region, kChunkBytes * kChunksPerRegion);
+        ::operator delete (region, std::align_val_t{kChunkBytes});
+        chunkCount_ -= kChunksPerRegion;
+    }
+    regions_.resize(kept);
+}
+
 void ComponentBlocks::start(Chunk& c, size_t sizeClass) {
     static_assert(sizeof(Chunk) <= kHeaderBytes);
     c.sizeClass = static_cast<uint32_t>(sizeClass);

@@ -28,6 +28,11 @@ public:
     // size is the one given to allocate.
     void release(void* block, size_t size);
 
+    // Gives the system back every region none of whose blocks is in use. A level's
+    // blocks are kept for the next level built in the same scene; a scene that goes
+    // hands them back.
+    void releaseEmptyRegions();
+
     // Blocks handed out and not given back, and chunks taken from the system;
     // tests watch them.
     size_t blocksInUse() const { return inUse_; }

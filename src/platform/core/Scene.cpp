@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentBlocks.h"
 #include "platform/core/Guard.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ Scene::~Scene() {
     // Every object gets its disabled and destroyed hooks, the newest root first.
     while (!roots().empty()) destroyNow(*roots_.back());
     if (active_ == this) active_ = nullptr;
+    ComponentBlocks::shared().releaseEmptyRegions();
 }
 
 SceneObject& Scene::create(std::string name, SceneObject* parent) {

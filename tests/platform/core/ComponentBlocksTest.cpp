@@ -51,6 +51,26 @@ TEST(ComponentBlocksTest, AnEmptiedChunkHandsOutItsBlocksInAddressOrderAgain) {
     EXPECT_EQ(blocks.chunkCount(), chunks) << "the same memory serves the next level";
 }
 
+TEST(ComponentBlocksTest, RegionsWithNoBlockInUseGoBackToTheSystem) {
+    ComponentBlocks blocks;
+    // More than one region's worth, so that one stays while a block lives in it.
+    std::vector<void*> got = take(blocks, 1024, 1500);
+    const size_t chunks = blocks.chunkCount();
+    void* kept = got.back();
+    got.pop_back();
+    for (void* block : got) blocks.release(block, 1024);
+    blocks.releaseEmptyRegions();
+    EXPECT_LT(blocks.chunkCount(), chunks);
+    EXPECT_GT(blocks.chunkCount(), 0u) << "the region of the block still in use stays";
+    std::vector<void*> again = take(blocks, 1024, 100);
+    for (void* block : again) std::memset(block, 1, 1024);
+    for (void* block : again) blocks.release(block, 1024);
+    blocks.release(kept, 1024);
+    blocks.releaseEmptyRegions();
+    EXPECT_EQ(blocks.chunkCount(), 0u);
+    EXPECT_EQ(blocks.blocksInUse(), 0u);
+}
+
 TEST(ComponentBlocksTest, ABlockGivenBackServesTheNextOfItsSize) {
     ComponentBlocks blocks;
     std::vector<void*> got = take(blocks, 64, 10);
