@@ -45,9 +45,10 @@ public:
     // replacement character. Tabs become spaces.
     char32_t drawable(char32_t c) const;
 
-    // Pixel em sizes are clamped to 4..128; larger text scales the largest atlas.
+    // Pixel em sizes are clamped to 4..96; larger text scales the largest atlas.
     const FontAtlas& atlas(int pixelSize);
-    static constexpr int kMaxAtlasSize = 128;
+    // Every game character at 96 px packs into 2048 x 2048; from about 110 px they do not.
+    static constexpr int kMaxAtlasSize = 96;
 
 private:
     int glyphIndex(char32_t c) const;

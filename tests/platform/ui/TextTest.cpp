@@ -39,6 +39,17 @@ TEST(FontTest, AtlasHoldsLatinAndCyrillicGlyphsAt24PixelsIn1024Square) {
     EXPECT_EQ(&font->atlas(24), &atlas) << "made once per size";
 }
 
+// Large text (a death screen's heading on a 1920 x 1080 screen is 110 px) takes the largest
+// atlas, which must hold every game character: one that does not fit drew nothing at all.
+TEST(FontTest, TheLargestAtlasHoldsEveryCharacterAndLargerTextScalesIt) {
+    auto font = Font::defaultFont();
+    const FontAtlas* largest = nullptr;
+    ASSERT_NO_THROW(largest = &font->atlas(Font::kMaxAtlasSize));
+    EXPECT_LE(largest->texture()->width(), 2048);
+    EXPECT_NE(largest->find(U'Ж'), nullptr);
+    EXPECT_EQ(&font->atlas(160), largest);
+}
+
 TEST(FontTest, CharactersOutsideTheAtlasDrawAsTheReplacement) {
     auto font = Font::defaultFont();
     EXPECT_EQ(font->drawable(U'Ж'), U'Ж');
