@@ -21,6 +21,8 @@ void collectTree(SceneObject& object, std::vector<Ref<SceneObject>>& into) {
     for (Transform* child : object.transform().children()) collectTree(child->object(), into);
 }
 
+constexpr int32_t kFirstTimeUnitText = 66; // hours, then minutes, seconds and milliseconds
+
 void switchOff(const Ref<SceneObject>& object) {
     if (SceneObject* o = object.get()) o->setActive(false);
 }
@@ -50,6 +52,9 @@ void deadMenu::start() {
     collectTree(object(), children);
     texts = {LanguageData::GetTranslationById(7, 0), LanguageData::GetTranslationById(8, 0),
              LanguageData::GetTranslationById(9, 0)};
+    for (size_t i = 0; i < timeUnits.size(); ++i) {
+        timeUnits[i] = LanguageData::translatedOr(kFirstTimeUnitText + static_cast<int32_t>(i), kEnglishUnits[i]);
+    }
     menu = this;
     // The materials are shared assets: every level starts with its texts unseen.
     colors.assign(TextMaterials.size(), Color(0.0f));
@@ -87,29 +92,29 @@ void deadMenu::InitiateDeath(int32_t score, int32_t documents, float playTime, c
     m->DocumentsDisp->text =
         texts[1] + std::to_string(documents) + "/" + std::to_string(mapGenerator::collectiblesOnLevel);
     m->CauseOfDeathDisp->text = causeOfDeath;
-    m->playTimeDisp->text = texts[2] + formatPlayTime(playTime);
+    m->playTimeDisp->text = texts[2] + formatPlayTime(playTime, m->timeUnits);
     // On the desktop the pointer must be free to press the buttons.
     Input::setMouseHeld(false);
     m->startSequence("drawMenu", m->drawMenu());
 }
 
-std::string deadMenu::formatPlayTime(float playTime) {
+std::string deadMenu::formatPlayTime(float playTime, const TimeUnits& units) {
     float t = playTime;
     std::string text;
     if (t >= 3600.0f) {
         const int h = static_cast<int>(t / 3600.0f);
-        text += std::to_string(h) + "h ";
+        text += std::to_string(h) + units[0] + " ";
         t -= static_cast<float>(h) * 3600.0f;
     }
     if (t >= 60.0f) {
         const int m = static_cast<int>(t / 60.0f);
-        text += std::to_string(m) + "min ";
+        text += std::to_string(m) + units[1] + " ";
         t -= static_cast<float>(m) * 60.0f;
     }
     const int s = static_cast<int>(t);
-    text += std::to_string(s) + "s ";
+    text += std::to_string(s) + units[2] + " ";
     t -= static_cast<float>(s);
-    text += std::to_string(static_cast<int>(t * 1000.0f)) + "ms";
+    text += std::to_string(static_cast<int>(t * 1000.0f)) + units[3];
     return text;
 }
 

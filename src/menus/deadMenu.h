@@ -41,9 +41,13 @@ public:
     void LoadMainMenu();
     void reloadGame();
 
+    // The units of the play time, each written straight after its number.
+    using TimeUnits = std::array<std::string, 4>; // hours, minutes, seconds, milliseconds
+    static inline const TimeUnits kEnglishUnits{"h", "min", "s", "ms"};
+
     // "1h 2min 5s 500ms": hours and minutes only when there are any, seconds and
     // milliseconds always; each part taken off t in single precision.
-    static std::string formatPlayTime(float playTime);
+    static std::string formatPlayTime(float playTime, const TimeUnits& units = kEnglishUnits);
 
     Ref<SceneObject> storyHintsMenu;
     Ref<SceneObject> gameInterface;
@@ -60,6 +64,7 @@ public:
 
     static inline deadMenu* menu = nullptr;
     static inline std::array<std::string, 3> texts; // before the score, the documents, the time
+    TimeUnits timeUnits = kEnglishUnits;            // in the player's language
 
 private:
     Sequence drawMenu();

@@ -32,6 +32,7 @@ void mainMenu::visitFields(FieldVisitor& v) {
     field(v, "playConfigImage", playConfigImage);
     field(v, "door", door);
     field(v, "settings", settings);
+    field(v, "title", title);
 }
 
 void mainMenu::visitOperations(OperationVisitor& v) {
@@ -70,6 +71,7 @@ void mainMenu::start() {
 FadeGroup mainMenu::mainButtons() const {
     FadeGroup group;
     group.buttons = mainMenuButtons;
+    if (title) group.graphics.push_back(title);
     return group;
 }
 

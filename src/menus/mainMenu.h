@@ -58,6 +58,9 @@ public:
     Vec3 abyssPos{0.0f};
     Ref<ui::InputReceiver> mainMenuRaycaster;
     std::vector<Ref<ui::Button>> mainMenuButtons;
+    // The game's name above the main buttons; it fades with them, since the settings
+    // panel would otherwise cover half of it.
+    Ref<ui::Graphic> title;
     Ref<ui::Canvas> playConfig;
     std::vector<Ref<ui::Button>> playConfigButtons;
     std::vector<Ref<ui::Label>> playConfigText;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <cstdint>
 #include <string>
 
 namespace deeper {
@@ -14,7 +15,8 @@ public:
     void visitFields(FieldVisitor& v) override;
     void onTriggerEnter(Collider& other) override;
 
-    std::string killMessage; // the cause of death the death screen shows
+    std::string killMessage;        // the cause of death the death screen shows, in English
+    int32_t killMessageTextId = -1; // its general text in the player's language, when set
 };
 
 } // namespace deeper

@@ -10,6 +10,7 @@
 #include "platform/physics/CharacterBody.h"
 #include "player/ItemSoundsLibrary.h"
 #include "player/testPlayer.h"
+#include "settings/LanguageData.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,8 @@
 namespace deeper {
 
 namespace {
+constexpr int32_t kScoreText = 7;            // "Score: ", the death screen's prefix
+constexpr int32_t kInjuriesText = 70;        // the cause of death when the injuries are too much
 constexpr float kScoreDelay = 1.5f;          // seconds after the last gain before it is added
 constexpr float kMaxDamageTime = 10.0f;      // longest fade of the pain sound
 const Vec3 kParkedAt{20.0f, 1000.0f, 20.0f}; // far outside any level
@@ -30,7 +33,8 @@ void testPlayer::IncreaseScore(int32_t count, bool byDocumet) {
         StoryHintsMenu::AddScore(count);
     }
     scoreAdd += count;
-    useButton::message("Score: " + std::to_string(score) + " + " + std::to_string(scoreAdd));
+    useButton::message(LanguageData::translatedOr(kScoreText, "Score: ") + std::to_string(score) + " + " +
+                       std::to_string(scoreAdd));
     scrAddTime = 0.0f;
 }
 
@@ -40,7 +44,7 @@ void testPlayer::transferPendingScore(float dt) {
     if (scrAddTime <= kScoreDelay) return;
     score += scoreAdd;
     scoreAdd = 0;
-    useButton::message("Score: " + std::to_string(score));
+    useButton::message(LanguageData::translatedOr(kScoreText, "Score: ") + std::to_string(score));
 }
 
 Sequence testPlayer::damaged(float power) {
@@ -52,7 +56,7 @@ Sequence testPlayer::damaged(float power) {
     float duration = power * 0.5f * kMaxDamageTime;
     fatigue += duration / kMaxDamageTime * maxFatigue * 0.5f;
     if (fatigue > maxFatigue) {
-        Die("Dead from injurie");
+        Die(LanguageData::translatedOr(kInjuriesText, "Died of your injuries"));
         if (own) scene().destroy(*own);
         co_return;
     }

@@ -93,6 +93,11 @@ std::string LanguageData::GetTranslationById(int32_t id, int32_t group) {
     return table[static_cast<size_t>(id)].text;
 }
 
+std::string LanguageData::translatedOr(int32_t id, const std::string& english) {
+    if (id < 0 || static_cast<size_t>(id) >= defaultData.size()) return english;
+    return defaultData[static_cast<size_t>(id)].text;
+}
+
 std::vector<LanguageData::textPart> LanguageData::parseTable(std::string_view text, const std::string& file) {
     std::vector<textPart> parts;
     size_t open = text.find('<');

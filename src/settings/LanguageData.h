@@ -40,6 +40,9 @@ public:
     // The text at position id of group 1 (loading screen) or, for any other group, of
     // group 0. Raises IndexError past the end of the table or before any is loaded.
     static std::string GetTranslationById(int32_t id, int32_t group);
+    // The general text id of the current language, or english where there is none: a
+    // negative id, or a scene without tables (a test room).
+    static std::string translatedOr(int32_t id, const std::string& english);
 
     // The table format: every "<" opens an entry (whatever precedes the first one is
     // ignored); the entry's header runs to the first ">" and its text from there to

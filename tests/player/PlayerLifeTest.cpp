@@ -105,7 +105,7 @@ TEST(PlayerFalls, DamageBeyondTheFatigueLimitKills) {
         LogCapture log;
         p.startSequence("damaged", p.damaged(1.0f));
         EXPECT_FLOAT_EQ(p.fatigue, c.fatigue + 1.25f);
-        EXPECT_EQ(log.contains("Dead from injurie"), c.dies) << c.fatigue;
+        EXPECT_EQ(log.contains("Died of your injuries"), c.dies) << c.fatigue;
         EXPECT_EQ(p.enabled(), !c.dies);
         world.run(2);
         if (c.dies) {
