@@ -79,15 +79,17 @@ void ComponentBlocks::release(void* block, size_t size) {
     }
 }
 
-void ComponentBlocks::releaseEmptyRegions() {
+void ComponentBlocks::releaseEmptyRegions(size_t keepBytes) {
     size_t kept = 0;
+    size_t keptEmpty = 0;
     for (void* region : regions_) {
         auto* bytes = static_cast<unsigned char*>(region);
         bool empty = true;
         for (size_t i = 0; i < kChunksPerRegion && empty; ++i) {
             empty = reinterpret_cast<Chunk*>(bytes + i * kChunkBytes)->used == 0;
         }
-        if (!empty) {
+        if (!empty || (keptEmpty + 1) * kChunkBytes * kChunksPerRegion <= keepBytes) {
+            if (empty) ++keptEmpty;
             regions_[kept++] = region;
             continue;
         }

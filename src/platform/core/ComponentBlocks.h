@@ -28,10 +28,13 @@ public:
     // size is the one given to allocate.
     void release(void* block, size_t size);
 
-    // Gives the system back every region none of whose blocks is in use. A level's
-    // blocks are kept for the next level built in the same scene; a scene that goes
-    // hands them back.
-    void releaseEmptyRegions();
+    // Gives the system back the regions none of whose blocks is in use, but for
+    // keepBytes of them. A level's blocks are kept for the next level built in the
+    // same scene; a scene that goes hands back all but kKeptForTheNextScene.
+    void releaseEmptyRegions(size_t keepBytes = 0);
+    // What a scene that goes leaves for the next: the next scene's first copies
+    // would pay a page fault for every fresh page otherwise.
+    static constexpr size_t kKeptForTheNextScene = 16 * 1024 * 1024;
 
     // Blocks handed out and not given back, and chunks taken from the system;
     // tests watch them.

@@ -29,7 +29,7 @@ Scene::~Scene() {
     // Every object gets its disabled and destroyed hooks, the newest root first.
     while (!roots().empty()) destroyNow(*roots_.back());
     if (active_ == this) active_ = nullptr;
-    ComponentBlocks::shared().releaseEmptyRegions();
+    ComponentBlocks::shared().releaseEmptyRegions(ComponentBlocks::kKeptForTheNextScene);
 }
 
 SceneObject& Scene::create(std::string name, SceneObject* parent) {

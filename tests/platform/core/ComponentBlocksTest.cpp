@@ -66,6 +66,8 @@ TEST(ComponentBlocksTest, RegionsWithNoBlockInUseGoBackToTheSystem) {
     for (void* block : again) std::memset(block, 1, 1024);
     for (void* block : again) blocks.release(block, 1024);
     blocks.release(kept, 1024);
+    blocks.releaseEmptyRegions(1024 * 1024);
+    EXPECT_EQ(blocks.chunkCount(), 16u) << "one region of 16 chunks (1 MB) is kept as asked";
     blocks.releaseEmptyRegions();
     EXPECT_EQ(blocks.chunkCount(), 0u);
     EXPECT_EQ(blocks.blocksInUse(), 0u);
