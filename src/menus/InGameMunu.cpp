@@ -13,6 +13,7 @@
 #include "platform/ui/InputReceiver.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionList.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
 #include "settings/GlobalSettings.h"
 
@@ -28,6 +29,7 @@ void InGameMunu::visitFields(FieldVisitor& v) {
     field(v, "MSAA", MSAA);
     field(v, "fpsColorDisp", fpsColorDisp);
     field(v, "gameInterface", gameInterface);
+    field(v, "overlays", overlays);
     field(v, "restartLevelMenuCaster", restartLevelMenuCaster);
 }
 
@@ -112,6 +114,9 @@ FadeGroup InGameMunu::restartGroup() const {
 
 void InGameMunu::showInterface(bool on) {
     if (SceneObject* ui = gameInterface.get()) ui->setActive(on);
+    for (const Ref<ui::Panel>& overlay : overlays) {
+        if (ui::Panel* panel = overlay.get()) panel->setEnabled(on);
+    }
 }
 
 Sequence InGameMunu::fade(FadeGroup group, bool fadeIn) {

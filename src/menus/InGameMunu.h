@@ -15,6 +15,7 @@ class Image;
 class InputReceiver;
 class Label;
 class OptionList;
+class Panel;
 class Slider;
 } // namespace ui
 
@@ -71,6 +72,9 @@ public:
     Ref<ui::Image> fpsColorDisp;
     Color fpsGreen{0.0f, 1.0f, 0.0f, 1.0f};
     Ref<SceneObject> gameInterface;
+    // Hidden while the menu is open, running on behind it: the lines and buttons the
+    // game shows over the view (the HUD, the new-note alert) would be drawn over the menu.
+    std::vector<Ref<ui::Panel>> overlays;
     Ref<ui::InputReceiver> restartLevelMenuCaster;
     std::vector<Ref<ui::Label>> restartMenuText;
     bool enablance = false; // the settings panel is open and the indicator live

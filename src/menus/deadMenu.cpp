@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "settings/LanguageData.h"
 
 namespace deeper {
@@ -32,6 +33,7 @@ void switchOff(const Ref<SceneObject>& object) {
 void deadMenu::visitFields(FieldVisitor& v) {
     field(v, "storyHintsMenu", storyHintsMenu);
     field(v, "gameInterface", gameInterface);
+    field(v, "overlays", overlays);
     field(v, "InGameSettings", InGameSettings);
     field(v, "ScoreDisp", ScoreDisp);
     field(v, "DocumentsDisp", DocumentsDisp);
@@ -88,6 +90,9 @@ void deadMenu::InitiateDeath(int32_t score, int32_t documents, float playTime, c
     switchOff(m->storyHintsMenu);
     switchOff(m->gameInterface);
     switchOff(m->InGameSettings);
+    for (const Ref<ui::Panel>& overlay : m->overlays) {
+        if (ui::Panel* panel = overlay.get()) panel->setEnabled(false);
+    }
     m->ScoreDisp->text = texts[0] + std::to_string(score);
     m->DocumentsDisp->text =
         texts[1] + std::to_string(documents) + "/" + std::to_string(mapGenerator::collectiblesOnLevel);

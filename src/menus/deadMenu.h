@@ -15,6 +15,7 @@ namespace deeper {
 
 namespace ui {
 class Label;
+class Panel;
 } // namespace ui
 
 // The death screen of a level. It stays hidden until the player dies, then
@@ -51,6 +52,7 @@ public:
 
     Ref<SceneObject> storyHintsMenu;
     Ref<SceneObject> gameInterface;
+    std::vector<Ref<ui::Panel>> overlays; // hidden with the interface: the HUD, the new-note alert
     Ref<SceneObject> InGameSettings;
     Ref<ui::Label> ScoreDisp;
     Ref<ui::Label> DocumentsDisp;

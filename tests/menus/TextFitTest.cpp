@@ -214,7 +214,8 @@ std::string oneLine(std::string text) {
 
 class TextFit : public GameFlowTest {
 protected:
-    static constexpr float kSlack = 0.5f; // canvas units: rounding, not a margin
+    static constexpr float kSlack = 0.5f;        // canvas units: rounding, not a margin
+    static constexpr float kEdgeMargin = 0.015f; // of the screen's height, kept clear all round
 
     void openScene(int scene, int language) {
         Prefs::SetInt("firstTime", scene == 4 ? -1 : 1);
@@ -317,9 +318,15 @@ protected:
         if (!scrolls(object)) {
             const ui::Canvas* canvas = ui::RectTransform::rootCanvasOf(object);
             const Vec2 screen = canvas ? canvas->canvasSize() : Vec2(0.0f);
-            if (canvas && (ink.min.x < -kSlack || ink.min.y < -kSlack || ink.max.x > screen.x + kSlack ||
-                           ink.max.y > screen.y + kSlack)) {
-                fault(object, "runs off the screen", text);
+            // Rounded corners and a hand's grip take the very edge of a phone's screen.
+            const float edge = screen.y * kEdgeMargin;
+            if (canvas &&
+                (ink.min.x < edge || ink.min.y < edge || ink.max.x > screen.x - edge || ink.max.y > screen.y - edge)) {
+                std::ostringstream where;
+                where << "runs off the screen or into its edge (" << std::lround(ink.min.x) << ", "
+                      << std::lround(ink.min.y) << " to " << std::lround(ink.max.x) << ", " << std::lround(ink.max.y)
+                      << " on " << std::lround(screen.x) << " x " << std::lround(screen.y) << ")";
+                fault(object, where.str(), text);
             }
         }
     }
@@ -519,6 +526,8 @@ protected:
         } else if (scene == 2) {
             frames(200); // the level number fades in and out
             checkShown("in the level");
+            showEverythingOnTheHud();
+            checkShown("a busy interface");
             pressKey(KeyCode::Escape);
             frames(60);
             checkShown("pause");
@@ -540,6 +549,21 @@ protected:
             frames(30);
             checkShown("settings page");
         }
+    }
+
+    // A note found (its alert blinks in the corner), the use button's longest caption, the
+    // longest message and a caption line, all at once.
+    void showEverythingOnTheHud() {
+        Scene& scene = *SceneManager::activeScene();
+        StoryHintsMenu::AddScore(100);
+        if (auto* button = scene.findComponent<useButton>()) button->switchButOn("put fuse");
+        useButton::message(general(kMessages[1]));
+        if (SceneObject* line = scene.find("HUD/Caption line")) {
+            auto* label = line->getComponent<ui::Label>();
+            label->text = Captions::line(kSounds[4], Captions::Side::Behind);
+            label->color.a = 1.0f;
+        }
+        frames(50);
     }
 
     int language_ = 0;
