@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace deeper::controlstest {
@@ -46,7 +47,12 @@ TouchLevel::TouchLevel(uint32_t seed, int width, int height, bool drawing) : wid
         Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
         registerAllTypes();
     }
-    const std::filesystem::path prefs = std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "controls" / "touch_prefs.txt";
+    // CTest runs each test in a process of its own, side by side: each keeps its
+    // settings in a file of its own, or one test's stored choice reaches another.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string owner = test ? std::string(test->test_suite_name()) + "." + test->name() : "touch";
+    const std::filesystem::path prefs =
+        std::filesystem::path(DEEPER_TEST_OUTPUT_DIR) / "controls" / ("prefs_" + owner + ".txt");
     std::filesystem::create_directories(prefs.parent_path());
     std::filesystem::remove(prefs);
     Prefs::setFile(prefs);
