@@ -63,33 +63,6 @@ TEST_F(PrefabFixture, NestedPrefabsTakeTheirOverrides) {
     EXPECT_EQ(a->getComponent<Linker>()->list[0].get(), a->findChild("Bulb"));
 }
 
-TEST_F(PrefabFixture, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
-    auto prefab = Assets::load<Prefab>("prefabs/tree.json");
-    SceneObject& outside = scene.create("outside");
-    // An external reference set on the template must survive the copy.
-    prefab->root().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
-
-    SceneObject& copy = Instantiate(*prefab, scene);
-    EXPECT_EQ(copy.name, "Tree(Clone)") << "the game knows copies by name";
-    auto* linker = copy.getComponent<Linker>();
-    SceneObject* leafA = copy.findChild("Branch/LeafA");
-    SceneObject* leafB = copy.findChild("Branch/LeafB");
-    ASSERT_TRUE(linker && leafA && leafB);
-    EXPECT_EQ(linker->target.get(), leafB->findChild("Bulb"));
-    EXPECT_EQ(linker->peer.get(), leafA->getComponent<Linker>());
-    EXPECT_EQ(linker->sockets[0].plug.get(), copy.findChild("Branch"));
-    EXPECT_EQ(linker->sockets[1].plug.get(), &outside);
-    EXPECT_EQ(leafB->getComponent<Linker>()->peer.get(), leafA->getComponent<Linker>());
-    EXPECT_EQ(leafA->getComponent<Linker>()->list[0].get(), leafA->findChild("Bulb"));
-    EXPECT_EQ(linker->awakeCalls, 1);
-    EXPECT_EQ(linker->notes.get(), prefab->root().getComponent<Linker>()->notes.get()) << "assets are shared";
-
-    // A second copy is independent of the first.
-    SceneObject& second = Instantiate(copy, scene);
-    EXPECT_EQ(second.getComponent<Linker>()->peer.get(), second.findChild("Branch/LeafA")->getComponent<Linker>());
-    EXPECT_NE(second.getComponent<Linker>()->peer.get(), linker->peer.get());
-}
-
 // What a copy of the tree must hold, whether it was made from the template or
 // from a plan of it.
 void expectTreeCopy(SceneObject& copy, const SceneObject& outside, const Prefab& prefab) {
@@ -106,6 +79,24 @@ void expectTreeCopy(SceneObject& copy, const SceneObject& outside, const Prefab&
     EXPECT_EQ(leafA->getComponent<Linker>()->list[0].get(), leafA->findChild("Bulb"));
     EXPECT_EQ(linker->awakeCalls, 1);
     EXPECT_EQ(linker->notes.get(), prefab.root().getComponent<Linker>()->notes.get());
+}
+
+TEST_F(PrefabFixture, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
+    auto prefab = Assets::load<Prefab>("prefabs/tree.json");
+    SceneObject& outside = scene.create("outside");
+    // An external reference set on the template must survive the copy.
+    prefab->root().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
+
+    SceneObject& copy = Instantiate(*prefab, scene);
+    ASSERT_NO_FATAL_FAILURE(expectTreeCopy(copy, outside, *prefab));
+    auto* linker = copy.getComponent<Linker>();
+    SceneObject* leafA = copy.findChild("Branch/LeafA");
+    EXPECT_EQ(copy.findChild("Branch/LeafB")->getComponent<Linker>()->peer.get(), leafA->getComponent<Linker>());
+
+    // A second copy is independent of the first.
+    SceneObject& second = Instantiate(copy, scene);
+    EXPECT_EQ(second.getComponent<Linker>()->peer.get(), second.findChild("Branch/LeafA")->getComponent<Linker>());
+    EXPECT_NE(second.getComponent<Linker>()->peer.get(), linker->peer.get());
 }
 
 TEST_F(PrefabFixture, CopiesMadeFromAPlanAreTheCopiesOfTheTemplate) {
