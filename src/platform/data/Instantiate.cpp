@@ -144,7 +144,6 @@ struct TreePlan {
     };
     struct ComponentPart {
         const ComponentType* type = nullptr;
-        std::unique_ptr<Component> (*create)() = nullptr;
         FieldTape fields;
     };
     uint32_t rootIndex = 0; // the root's handle: a later object at the same address is another tree
@@ -173,7 +172,6 @@ void readPart(const SceneObject& source, TreePlan& plan, std::vector<uint32_t>& 
     for (const auto& component : source.components()) {
         TreePlan::ComponentPart c;
         c.type = &typeOf(*component);
-        c.create = c.type->create;
         c.fields.read(*component);
         plan.components.push_back(std::move(c));
         handles.push_back(component->handleIndex());
@@ -210,7 +208,7 @@ size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent
     made.push_back(&to);
     for (size_t i = 0; i < part.componentCount; ++i) {
         const TreePlan::ComponentPart& c = plan.components[part.firstComponent + i];
-        std::unique_ptr<Component> clone = c.create();
+        std::unique_ptr<Component> clone = c.type->create();
         const size_t references = c.fields.write(*clone);
         clone->componentType = c.type;
         Component& added = copy.addComponent(std::move(clone));

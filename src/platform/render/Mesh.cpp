@@ -16,19 +16,20 @@ using nlohmann::json;
 
 class MeshBuilder {
 public:
-    explicit MeshBuilder(Mesh& mesh) : mesh_(mesh) {}
+    // The builder writes the arrays, so the mesh keeps them as its own.
+    explicit MeshBuilder(Mesh& mesh) : vertices_(mesh.vertices()), indices_(mesh.indices()) {}
 
     uint32_t vertex(Vec3 p, Vec3 n, Vec2 uv) {
-        mesh_.vertices().push_back({p, n, uv});
-        return static_cast<uint32_t>(mesh_.vertices().size() - 1);
+        vertices_.push_back({p, n, uv});
+        return static_cast<uint32_t>(vertices_.size() - 1);
     }
     // Keeps the counter-clockwise-about-the-normal rule whatever order the corners come in.
     void triangle(uint32_t a, uint32_t b, uint32_t c) {
-        const Vec3 pa = mesh_.vertices()[a].position;
-        const Vec3 n = glm::cross(mesh_.vertices()[b].position - pa, mesh_.vertices()[c].position - pa);
-        const Vec3 expected = mesh_.vertices()[a].normal + mesh_.vertices()[b].normal + mesh_.vertices()[c].normal;
+        const Vec3 pa = vertices_[a].position;
+        const Vec3 n = glm::cross(vertices_[b].position - pa, vertices_[c].position - pa);
+        const Vec3 expected = vertices_[a].normal + vertices_[b].normal + vertices_[c].normal;
         if (glm::dot(n, expected) < 0.0f) std::swap(b, c);
-        mesh_.indices().insert(mesh_.indices().end(), {a, b, c});
+        indices_.insert(indices_.end(), {a, b, c});
     }
     void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
         triangle(a, b, c);
@@ -44,7 +45,8 @@ public:
     }
 
 private:
-    Mesh& mesh_;
+    std::vector<MeshVertex>& vertices_;
+    std::vector<uint32_t>& indices_;
 };
 
 // A surface of revolution about y: rings of (radius, y, normal) profile points.

@@ -49,23 +49,25 @@ void TextMesh::rebuild() {
     std::vector<Line> lines{{0, 0.0f}};
     float penX = 0.0f;
     float penY = -font.ascent();
+    std::vector<MeshVertex>& vertices = mesh->vertices();
+    std::vector<uint32_t>& indices = mesh->indices();
     for (char32_t cp : decodeUtf8(text)) {
         if (cp == U'\n') {
-            lines.push_back({mesh->vertices().size(), 0.0f});
+            lines.push_back({vertices.size(), 0.0f});
             penX = 0.0f;
             penY -= lineStep;
             continue;
         }
         const FontAtlas::Glyph& g = font.glyph(cp);
         if (!g.empty()) {
-            const auto base = static_cast<uint32_t>(mesh->vertices().size());
+            const auto base = static_cast<uint32_t>(vertices.size());
             const Vec3 n{0.0f, 0.0f, -1.0f};
-            mesh->vertices().push_back({{penX + g.offsetMin.x, penY + g.offsetMin.y, 0}, n, {g.uvMin.x, g.uvMin.y}});
-            mesh->vertices().push_back({{penX + g.offsetMax.x, penY + g.offsetMin.y, 0}, n, {g.uvMax.x, g.uvMin.y}});
-            mesh->vertices().push_back({{penX + g.offsetMax.x, penY + g.offsetMax.y, 0}, n, {g.uvMax.x, g.uvMax.y}});
-            mesh->vertices().push_back({{penX + g.offsetMin.x, penY + g.offsetMax.y, 0}, n, {g.uvMin.x, g.uvMax.y}});
+            vertices.push_back({{penX + g.offsetMin.x, penY + g.offsetMin.y, 0}, n, {g.uvMin.x, g.uvMin.y}});
+            vertices.push_back({{penX + g.offsetMax.x, penY + g.offsetMin.y, 0}, n, {g.uvMax.x, g.uvMin.y}});
+            vertices.push_back({{penX + g.offsetMax.x, penY + g.offsetMax.y, 0}, n, {g.uvMax.x, g.uvMax.y}});
+            vertices.push_back({{penX + g.offsetMin.x, penY + g.offsetMax.y, 0}, n, {g.uvMin.x, g.uvMax.y}});
             // Counter-clockwise about -z, the side the text is read from.
-            mesh->indices().insert(mesh->indices().end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+            indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         }
         penX += g.advance;
         lines.back().width = penX;
@@ -74,9 +76,9 @@ void TextMesh::rebuild() {
     for (const Line& l : lines) widest = std::max(widest, l.width);
     const float alignFactor = alignment == Alignment::Left ? 0.0f : alignment == Alignment::Center ? 0.5f : 1.0f;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t end = i + 1 < lines.size() ? lines[i + 1].firstVertex : mesh->vertices().size();
+        const size_t end = i + 1 < lines.size() ? lines[i + 1].firstVertex : vertices.size();
         const float shift = (widest - lines[i].width) * alignFactor;
-        for (size_t v = lines[i].firstVertex; v < end; ++v) mesh->vertices()[v].position.x += shift;
+        for (size_t v = lines[i].firstVertex; v < end; ++v) vertices[v].position.x += shift;
     }
     const float height = font.ascent() - font.descent() + lineStep * static_cast<float>(lines.size() - 1);
     // Anchors count left to right, then top to bottom, three to a row.
@@ -85,7 +87,7 @@ void TextMesh::rebuild() {
     const int row = a / 3;
     const float ax = static_cast<float>(column) * 0.5f * widest;
     const float ay = -(static_cast<float>(row) * 0.5f * height);
-    for (MeshVertex& v : mesh->vertices()) v.position = (v.position - Vec3(ax, ay, 0.0f)) * scale;
+    for (MeshVertex& v : vertices) v.position = (v.position - Vec3(ax, ay, 0.0f)) * scale;
     mesh->finish();
 
     mesh_ = std::move(mesh);

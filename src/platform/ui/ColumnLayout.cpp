@@ -24,11 +24,18 @@ void ColumnLayout::awake() {
 }
 
 void ColumnLayout::update() {
-    const std::vector<RectTransform*> rows = rowsOf(transform());
-    std::vector<bool> shown;
-    shown.reserve(rows.size());
-    for (const RectTransform* row : rows) shown.push_back(row->object().activeSelf());
-    if (shown != shown_) arrange();
+    // Every frame, so it only compares: the rows are laid out again when one changed.
+    size_t row = 0;
+    for (Transform* child : transform().children()) {
+        const SceneObject& o = child->object();
+        if (!o.getComponent<RectTransform>()) continue;
+        if (row >= shown_.size() || shown_[row] != o.activeSelf()) {
+            arrange();
+            return;
+        }
+        ++row;
+    }
+    if (row != shown_.size()) arrange();
 }
 
 void ColumnLayout::arrange() {
