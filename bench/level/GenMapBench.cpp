@@ -19,6 +19,25 @@ namespace {
 // lengths time the same levels.
 constexpr uint32_t kSeeds = 8;
 
+// Every object and component of the scene, templates included: the difference
+// before and after a level is what the level made.
+struct Census {
+    size_t objects = 0;
+    size_t components = 0;
+};
+
+void countTree(const SceneObject& o, Census& census) {
+    ++census.objects;
+    census.components += o.components().size();
+    for (const Transform* child : o.transform().children()) countTree(child->object(), census);
+}
+
+Census census(const Scene& scene) {
+    Census c;
+    for (const SceneObject* root : scene.roots()) countTree(*root, c);
+    return c;
+}
+
 // The whole of GenMap: layout, rooms instantiated and turned, storages filled, gate
 // activators, waypoint links, player, monsters and minimap, with a physics world
 // in which only the shown room's colliders (and the doors') stand. Old levels are
@@ -68,6 +87,8 @@ void BM_GenMapFacility(benchmark::State& state) {
     scene->runStarts();
     size_t colliders = 0;
     size_t rooms = 0;
+    const Census before = census(*scene);
+    Census after;
     int solvable = 0;
     int levels = 0;
     const std::vector<Ref<SceneObject>> monsters = gen->monster;
@@ -78,8 +99,12 @@ void BM_GenMapFacility(benchmark::State& state) {
         Random::initState(1 + seed++ % kSeeds);
         gen->GenMap();
         state.PauseTiming();
-        colliders = world.colliderCount();
-        rooms = gen->roomsField.size();
+        // The counters are the first level's, the same level in every run.
+        if (levels == 0) {
+            colliders = world.colliderCount();
+            after = census(*scene);
+            rooms = gen->roomsField.size();
+        }
         solvable += LevelSolver::solve(*gen).solvable;
         ++levels;
         gen->deleteOldLevel();
@@ -89,6 +114,8 @@ void BM_GenMapFacility(benchmark::State& state) {
     mapGenerator::difficulty = 0;
     state.counters["rooms"] = static_cast<double>(rooms);
     state.counters["colliders"] = static_cast<double>(colliders);
+    state.counters["objects"] = static_cast<double>(after.objects - before.objects);
+    state.counters["components"] = static_cast<double>(after.components - before.components);
     state.counters["solvable"] = levels ? static_cast<double>(solvable) / levels : 0.0;
     Scene::setActive(nullptr);
 }
