@@ -14,18 +14,18 @@ namespace deeper {
 ColliderRuntime::ColliderRuntime() = default;
 ColliderRuntime::~ColliderRuntime() = default;
 
-Collider::Collider() : runtime_(std::make_unique<ColliderRuntime>()) {}
+Collider::Collider() = default;
 
 Collider::~Collider() {
     // Leaving the world goes through onDisable; this only covers a collider torn
     // out some other way, so that Bullet never keeps a pointer to it.
-    if (runtime_->world) runtime_->world->removeCollider(*this);
+    if (runtime_.world) runtime_.world->removeCollider(*this);
 }
 
 void Collider::setTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
-    if (runtime_->world) runtime_->world->refreshCollider(*this);
+    if (runtime_.world) runtime_.world->refreshCollider(*this);
 }
 
 void Collider::setCenter(Vec3 center) {
@@ -35,13 +35,13 @@ void Collider::setCenter(Vec3 center) {
 }
 
 void Collider::shapeChanged() {
-    runtime_->shapeDirty = true;
-    if (runtime_->world) runtime_->world->refreshCollider(*this);
+    runtime_.shapeDirty = true;
+    if (runtime_.world) runtime_.world->refreshCollider(*this);
 }
 
-bool Collider::inWorld() const { return runtime_->world != nullptr; }
+bool Collider::inWorld() const { return runtime_.world != nullptr; }
 
-PhysicsBody* Collider::attachedBody() const { return runtime_->body; }
+PhysicsBody* Collider::attachedBody() const { return runtime_.body; }
 
 void Collider::worldPoseInternal(Vec3& position, Quat& rotation) const {
     position = transform().transformPoint(center_);
@@ -50,18 +50,18 @@ void Collider::worldPoseInternal(Vec3& position, Quat& rotation) const {
 
 bool Collider::ensureShapeInternal() {
     const Vec3 scale = glm::abs(transform().lossyScale());
-    if (runtime_->shape && !runtime_->shapeDirty && scale == runtime_->shapeScale) return false;
-    runtime_->shape = createShapeInternal(scale);
-    runtime_->shapeScale = scale;
-    runtime_->shapeDirty = false;
+    if (runtime_.shape && !runtime_.shapeDirty && scale == runtime_.shapeScale) return false;
+    runtime_.shape = createShapeInternal(scale);
+    runtime_.shapeScale = scale;
+    runtime_.shapeDirty = false;
     return true;
 }
 
 Bounds Collider::bounds() {
     // In the world the shape may only change through the world, which keeps
     // Bullet's pointers to it right.
-    if (runtime_->world) {
-        runtime_->world->syncTransforms();
+    if (runtime_.world) {
+        runtime_.world->syncTransforms();
     } else {
         ensureShapeInternal();
     }
@@ -70,13 +70,13 @@ Bounds Collider::bounds() {
     worldPoseInternal(position, rotation);
     btVector3 min;
     btVector3 max;
-    runtime_->shape->getAabb(toBt(position, rotation), min, max);
+    runtime_.shape->getAabb(toBt(position, rotation), min, max);
     return Bounds{toVec3(min), toVec3(max)};
 }
 
 void Collider::visitFields(FieldVisitor& v) {
     // Data may change any setting of the shape; it is rebuilt when next built.
-    runtime_->shapeDirty = true;
+    runtime_.shapeDirty = true;
     field(v, "isTrigger", isTrigger_);
     field(v, "center", center_);
 }
@@ -86,7 +86,7 @@ void Collider::onEnable() {
 }
 
 void Collider::onDisable() {
-    if (runtime_->world) runtime_->world->removeCollider(*this);
+    if (runtime_.world) runtime_.world->removeCollider(*this);
 }
 
 void Collider::onDestroy() {

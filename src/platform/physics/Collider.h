@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Bounds.h"
+#include "platform/physics/ColliderRuntime.h"
 
 #include <memory>
 
@@ -11,7 +12,6 @@ namespace deeper {
 
 class PhysicsBody;
 class PhysicsWorld;
-struct ColliderRuntime;
 
 // A shape on a scene object. It is in the physics world exactly while it is
 // enabled and its object is active in the hierarchy, and it follows the
@@ -48,8 +48,8 @@ public:
     // Where the shape's frame is in the world: by default the object's rotation
     // at the center offset.
     virtual void worldPoseInternal(Vec3& position, Quat& rotation) const;
-    ColliderRuntime& runtimeInternal() { return *runtime_; }
-    const ColliderRuntime& runtimeInternal() const { return *runtime_; }
+    ColliderRuntime& runtimeInternal() { return runtime_; }
+    const ColliderRuntime& runtimeInternal() const { return runtime_; }
     // Builds the shape if settings or the scale changed; true when it was rebuilt.
     bool ensureShapeInternal();
 
@@ -60,7 +60,9 @@ protected:
 private:
     bool isTrigger_ = false;
     Vec3 center_{0.0f};
-    std::unique_ptr<ColliderRuntime> runtime_;
+    // Held in the collider itself: a level makes thousands of colliders in one
+    // frame, and a heap block for each cost more than the rest of the collider.
+    ColliderRuntime runtime_;
 };
 
 } // namespace deeper

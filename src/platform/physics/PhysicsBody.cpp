@@ -14,14 +14,14 @@ namespace deeper {
 BodyRuntime::BodyRuntime() = default;
 BodyRuntime::~BodyRuntime() = default;
 
-PhysicsBody::PhysicsBody() : runtime_(std::make_unique<BodyRuntime>()) {}
+PhysicsBody::PhysicsBody() = default;
 
 PhysicsBody::~PhysicsBody() {
-    if (runtime_->world) runtime_->world->removeBody(*this);
+    if (runtime_.world) runtime_.world->removeBody(*this);
 }
 
 void PhysicsBody::settingsChanged() {
-    if (runtime_->world) runtime_->world->refreshBody(*this);
+    if (runtime_.world) runtime_.world->refreshBody(*this);
 }
 
 void PhysicsBody::setMass(float mass) {
@@ -69,8 +69,8 @@ void PhysicsBody::setFreezeRotation(bool freeze) {
 BodyRuntime& PhysicsBody::joined() const {
     // A body or collider enabled this frame reaches Bullet when the world is next
     // consulted; asking the body about its motion counts.
-    if (runtime_->world) runtime_->world->joinPendingInternal();
-    return *runtime_;
+    if (runtime_.world) runtime_.world->joinPendingInternal();
+    return runtime_;
 }
 
 Vec3 PhysicsBody::velocity() const {
@@ -160,7 +160,7 @@ bool PhysicsBody::isSleeping() const {
 }
 
 void PhysicsBody::wakeUp() {
-    if (joined().rigid && !isKinematic_) runtime_->rigid->activate(true);
+    if (joined().rigid && !isKinematic_) runtime_.rigid->activate(true);
 }
 
 Collider* PhysicsBody::collider() const { return joined().collider; }
@@ -180,7 +180,7 @@ void PhysicsBody::onEnable() {
 }
 
 void PhysicsBody::onDisable() {
-    if (runtime_->world) runtime_->world->removeBody(*this);
+    if (runtime_.world) runtime_.world->removeBody(*this);
 }
 
 } // namespace deeper

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/physics/BodyRuntime.h"
 
 #include <memory>
 
 namespace deeper {
 
 class Collider;
-struct BodyRuntime;
 
 enum class CollisionDetection : int32_t {
     Discrete = 0,   // one test per step: a fast small body may pass through a thin wall
@@ -68,8 +68,8 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    BodyRuntime& runtimeInternal() { return *runtime_; }
-    const BodyRuntime& runtimeInternal() const { return *runtime_; }
+    BodyRuntime& runtimeInternal() { return runtime_; }
+    const BodyRuntime& runtimeInternal() const { return runtime_; }
 
 private:
     BodyRuntime& joined() const;
@@ -82,7 +82,9 @@ private:
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
     CollisionDetection collisionDetection_ = CollisionDetection::Discrete;
-    std::unique_ptr<BodyRuntime> runtime_;
+    // Held in the body itself, as a collider holds its runtime; joined() is
+    // const yet joins the world.
+    mutable BodyRuntime runtime_;
 };
 
 } // namespace deeper
