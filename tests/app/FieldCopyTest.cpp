@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,20 +191,44 @@ TEST_P(FieldCopyTest, InstantiateCopiesEveryDeclaredField) {
     tested.visitFields(scrambler);
     if (Behaviour* behaviour = tested.asBehaviour()) behaviour->setEnabledBeforeAttach(!behaviour->enabled());
 
+    // The part's components are scrambled too: a copy writes them one after
+    // another, and each must get its own values and no neighbour's.
+    for (const auto& component : part.components()) {
+        Scrambler partScrambler(part, outside);
+        component->visitFields(partScrambler);
+    }
+
     Labels originalLabels;
     labelTree(original, "", originalLabels);
     const std::vector<std::string> expected = dump(tested, originalLabels);
     ASSERT_NE(expected, defaults) << GetParam() << ": the scrambled component reads as a fresh one";
+    std::vector<std::vector<std::string>> expectedParts;
+    for (const auto& component : part.components()) expectedParts.push_back(dump(*component, originalLabels));
 
-    SceneObject& copy = Instantiate(original, scene, &holder.transform());
-    Labels copyLabels;
-    labelTree(copy, "", copyLabels);
-    Component* copied = nullptr;
-    for (const auto& component : copy.components()) {
-        if (std::string(component->typeName()) == tested.typeName()) copied = component.get();
+    // Made from the tree itself, and twice from a plan of it, whose one tape holds
+    // the tested component after one of every other type.
+    for (const bool planned : {false, true}) {
+        SCOPED_TRACE(planned ? "from a plan" : "from the tree");
+        std::optional<CopyPlanScope> plans;
+        if (planned) plans.emplace();
+        for (int copies = planned ? 2 : 1; copies > 0; --copies) {
+            SceneObject& copy = Instantiate(original, scene, &holder.transform());
+            Labels copyLabels;
+            labelTree(copy, "", copyLabels);
+            Component* copied = nullptr;
+            for (const auto& component : copy.components()) {
+                if (std::string(component->typeName()) == tested.typeName()) copied = component.get();
+            }
+            ASSERT_NE(copied, nullptr);
+            EXPECT_EQ(dump(*copied, copyLabels), expected) << GetParam();
+            const SceneObject& partCopy = copy.transform().child(0).object();
+            ASSERT_EQ(partCopy.components().size(), expectedParts.size());
+            for (size_t i = 0; i < expectedParts.size(); ++i) {
+                EXPECT_EQ(dump(*partCopy.components()[i], copyLabels), expectedParts[i])
+                    << partCopy.components()[i]->typeName() << " beside " << GetParam();
+            }
+        }
     }
-    ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(dump(*copied, copyLabels), expected) << GetParam();
 }
 
 std::vector<std::string> registeredNames() {

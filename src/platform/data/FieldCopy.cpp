@@ -5,8 +5,10 @@
 #include "platform/core/Fields.h"
 #include "platform/data/Asset.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 namespace deeper {
@@ -20,69 +22,132 @@ struct AssetValue {
     bool itsOwnPath = false;
 };
 
-// One visited value; an array is recorded as its length followed by its elements.
-using TapeValue = std::variant<bool, int32_t, float, std::string, Vec2, Vec3, Vec4, Quat, RefBase, AssetValue, size_t>;
+// What a visited value was; an array is recorded as its length followed by its
+// elements.
+enum class Kind : uint8_t { boolean, integer, number, text, vec2, vec3, vec4, quat, reference, asset, length };
 
-// The source's values in visiting order. Values, not pointers: visitFields may show
-// a local (an enumeration's integer, a converted text) that is gone after the call.
+// Values in visiting order: one kind each, plain values as 32-bit words one after
+// another, and what owns memory or must stay an object (texts, assets,
+// references) in lists of their own. Values, not pointers: visitFields may show a
+// local (an enumeration's integer, a converted text) that is gone after the call.
+// A level writes tens of thousands of components from tapes, and reading a few
+// bytes a field in one pass costs far less than a list of variants.
+struct Tape {
+    std::vector<Kind> kinds;
+    std::vector<uint32_t> words;
+    std::vector<std::string> texts;
+    std::vector<AssetValue> assets;
+    std::vector<RefBase> refs;
+
+    void clear() {
+        kinds.clear();
+        words.clear();
+        texts.clear();
+        assets.clear();
+        refs.clear();
+    }
+};
+
+// Where one component's values start in each list of a tape.
+struct Cursor {
+    size_t kind = 0;
+    size_t word = 0;
+    size_t text = 0;
+    size_t asset = 0;
+    size_t ref = 0;
+};
+
+template <class T>
+void putWords(std::vector<uint32_t>& words, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0);
+    const size_t at = words.size();
+    words.resize(at + sizeof(T) / sizeof(uint32_t));
+    std::memcpy(&words[at], &value, sizeof(T));
+}
+
 class TapeRecorder final : public FieldVisitor {
 public:
-    explicit TapeRecorder(std::vector<TapeValue>& tape) : tape_(tape) {}
+    explicit TapeRecorder(Tape& tape) : tape_(tape) {}
     bool copying() const override { return true; }
-    void visit(const char*, bool& value) override { tape_.emplace_back(value); }
-    void visit(const char*, int32_t& value) override { tape_.emplace_back(value); }
-    void visit(const char*, float& value) override { tape_.emplace_back(value); }
-    void visit(const char*, std::string& value) override { tape_.emplace_back(value); }
-    void visit(const char*, Vec2& value) override { tape_.emplace_back(value); }
-    void visit(const char*, Vec3& value) override { tape_.emplace_back(value); }
-    void visit(const char*, Vec4& value) override { tape_.emplace_back(value); }
-    void visit(const char*, Quat& value) override { tape_.emplace_back(value); }
-    void visitRef(const char*, RefBase& ref, const RefType&) override { tape_.emplace_back(ref); }
+    void visit(const char*, bool& value) override {
+        tape_.kinds.push_back(Kind::boolean);
+        tape_.words.push_back(value ? 1u : 0u);
+    }
+    void visit(const char*, int32_t& value) override { put(Kind::integer, value); }
+    void visit(const char*, float& value) override { put(Kind::number, value); }
+    void visit(const char*, std::string& value) override {
+        tape_.kinds.push_back(Kind::text);
+        tape_.texts.push_back(value);
+    }
+    void visit(const char*, Vec2& value) override { put(Kind::vec2, value); }
+    void visit(const char*, Vec3& value) override { put(Kind::vec3, value); }
+    void visit(const char*, Vec4& value) override { put(Kind::vec4, value); }
+    void visit(const char*, Quat& value) override { put(Kind::quat, value); }
+    void visitRef(const char*, RefBase& ref, const RefType&) override {
+        tape_.kinds.push_back(Kind::reference);
+        tape_.refs.push_back(ref);
+    }
     void visitAsset(const char*, AssetRefBase& asset) override {
+        tape_.kinds.push_back(Kind::asset);
         if (asset.pathIsItsAssets()) {
-            tape_.emplace_back(AssetValue{asset.sharedAsset(), {}, true});
+            tape_.assets.push_back(AssetValue{asset.sharedAsset(), {}, true});
         } else {
-            tape_.emplace_back(AssetValue{asset.sharedAsset(), asset.path(), false});
+            tape_.assets.push_back(AssetValue{asset.sharedAsset(), asset.path(), false});
         }
     }
     void visitArray(const char*, ArrayField& array) override {
-        tape_.emplace_back(array.size());
-        for (size_t i = 0; i < array.size(); ++i) array.visitElement(i, *this);
+        const size_t count = array.size();
+        if (count > UINT32_MAX) throw GameError("a list of more than 4294967295 entries cannot be copied");
+        tape_.kinds.push_back(Kind::length);
+        tape_.words.push_back(static_cast<uint32_t>(count));
+        for (size_t i = 0; i < count; ++i) array.visitElement(i, *this);
     }
     void visitRecord(const char*, RecordField& record) override { record.visitFields(*this); }
 
 private:
-    std::vector<TapeValue>& tape_;
+    template <class T>
+    void put(Kind kind, const T& value) {
+        tape_.kinds.push_back(kind);
+        putWords(tape_.words, value);
+    }
+
+    Tape& tape_;
 };
 
 // Writes the recorded values into the target, in the same order. A tape read for
 // this copy alone gives its strings and assets away; a kept one is copied from.
 class TapePlayer final : public FieldVisitor {
 public:
-    TapePlayer(std::vector<TapeValue>& tape, const char* typeName, bool keep)
-        : tape_(tape), typeName_(typeName), keep_(keep) {}
+    TapePlayer(Tape& tape, const Cursor& from, size_t end, const char* typeName, bool keep)
+        : tape_(tape), at_(from), end_(end), typeName_(typeName), keep_(keep) {}
     bool copying() const override { return true; }
-    void visit(const char* name, bool& value) override { value = next<bool>(name); }
-    void visit(const char* name, int32_t& value) override { value = next<int32_t>(name); }
-    void visit(const char* name, float& value) override { value = next<float>(name); }
+    void visit(const char* name, bool& value) override {
+        expect(Kind::boolean, name);
+        value = tape_.words[at_.word++] != 0;
+    }
+    void visit(const char* name, int32_t& value) override { take(Kind::integer, name, value); }
+    void visit(const char* name, float& value) override { take(Kind::number, name, value); }
     void visit(const char* name, std::string& value) override {
-        std::string& recorded = next<std::string>(name);
+        expect(Kind::text, name);
+        std::string& recorded = tape_.texts[at_.text++];
         if (keep_) {
             value = recorded;
         } else {
             value = std::move(recorded);
         }
     }
-    void visit(const char* name, Vec2& value) override { value = next<Vec2>(name); }
-    void visit(const char* name, Vec3& value) override { value = next<Vec3>(name); }
-    void visit(const char* name, Vec4& value) override { value = next<Vec4>(name); }
-    void visit(const char* name, Quat& value) override { value = next<Quat>(name); }
+    void visit(const char* name, Vec2& value) override { take(Kind::vec2, name, value); }
+    void visit(const char* name, Vec3& value) override { take(Kind::vec3, name, value); }
+    void visit(const char* name, Vec4& value) override { take(Kind::vec4, name, value); }
+    void visit(const char* name, Quat& value) override { take(Kind::quat, name, value); }
     void visitRef(const char* name, RefBase& ref, const RefType&) override {
-        ref = next<RefBase>(name);
+        expect(Kind::reference, name);
+        ref = tape_.refs[at_.ref++];
         if (ref.isSet()) ++references_;
     }
     void visitAsset(const char* name, AssetRefBase& asset) override {
-        auto& value = next<AssetValue>(name);
+        expect(Kind::asset, name);
+        AssetValue& value = tape_.assets[at_.asset++];
         if (!value.asset) {
             asset.reset();
         } else if (keep_ && value.itsOwnPath) {
@@ -96,34 +161,39 @@ public:
         }
     }
     void visitArray(const char* name, ArrayField& array) override {
-        array.resize(next<size_t>(name));
+        expect(Kind::length, name);
+        array.resize(tape_.words[at_.word++]);
         for (size_t i = 0; i < array.size(); ++i) array.visitElement(i, *this);
     }
     void visitRecord(const char*, RecordField& record) override { record.visitFields(*this); }
-    bool finished() const { return position_ == tape_.size(); }
+    bool finished() const { return at_.kind == end_; }
     size_t references() const { return references_; }
 
 private:
-    template <class T>
-    T& next(const char* name) {
-        T* value = position_ < tape_.size() ? std::get_if<T>(&tape_[position_]) : nullptr;
-        if (!value) {
+    void expect(Kind kind, const char* name) {
+        if (at_.kind >= end_ || tape_.kinds[at_.kind] != kind) {
             throw GameError(std::string(typeName_) + ": field \"" + name +
                             "\" is not where the copied component listed it");
         }
-        ++position_;
-        return *value;
+        ++at_.kind;
+    }
+    template <class T>
+    void take(Kind kind, const char* name, T& value) {
+        expect(kind, name);
+        std::memcpy(&value, &tape_.words[at_.word], sizeof(T));
+        at_.word += sizeof(T) / sizeof(uint32_t);
     }
 
-    std::vector<TapeValue>& tape_;
+    Tape& tape_;
+    Cursor at_;
+    size_t end_;
     const char* typeName_;
     bool keep_;
-    size_t position_ = 0;
     size_t references_ = 0;
 };
 
-size_t play(std::vector<TapeValue>& tape, Component& target, bool keep) {
-    TapePlayer player(tape, target.typeName(), keep);
+size_t play(Tape& tape, const Cursor& from, size_t end, Component& target, bool keep) {
+    TapePlayer player(tape, from, end, target.typeName(), keep);
     target.visitFields(player);
     if (!player.finished()) {
         throw GameError(std::string(target.typeName()) + ": the copy lists fewer fields than its original");
@@ -131,15 +201,17 @@ size_t play(std::vector<TapeValue>& tape, Component& target, bool keep) {
     return player.references();
 }
 
-void record(std::vector<TapeValue>& tape, Component& source) {
-    tape.clear();
+Cursor record(Tape& tape, Component& source) {
+    const Cursor from{tape.kinds.size(), tape.words.size(), tape.texts.size(), tape.assets.size(), tape.refs.size()};
     TapeRecorder recorder(tape);
     source.visitFields(recorder);
+    return from;
 }
 
-size_t copyWithTape(std::vector<TapeValue>& tape, Component& source, Component& target) {
-    record(tape, source);
-    return play(tape, target, false);
+size_t copyWithTape(Tape& tape, Component& source, Component& target) {
+    tape.clear();
+    const Cursor from = record(tape, source);
+    return play(tape, from, tape.kinds.size(), target, false);
 }
 
 void copyEnabled(Component& source, Component& target) {
@@ -151,10 +223,16 @@ void copyEnabled(Component& source, Component& target) {
 } // namespace
 
 struct FieldTape::Values {
-    std::vector<TapeValue> tape;
-    const ComponentType* type = nullptr;
-    bool isBehaviour = false;
-    bool enabled = true;
+    struct Record {
+        Cursor from;
+        size_t kindEnd = 0;
+        size_t refEnd = 0;
+        const ComponentType* type = nullptr;
+        bool isBehaviour = false;
+        bool enabled = true;
+    };
+    Tape tape;
+    std::vector<Record> records;
 };
 
 FieldTape::FieldTape() : values_(std::make_unique<Values>()) {}
@@ -162,21 +240,36 @@ FieldTape::~FieldTape() = default;
 FieldTape::FieldTape(FieldTape&&) noexcept = default;
 FieldTape& FieldTape::operator=(FieldTape&&) noexcept = default;
 
-void FieldTape::read(const Component& source) {
+size_t FieldTape::read(const Component& source) {
     auto& from = const_cast<Component&>(source);
-    values_->type = source.componentType;
+    Values::Record r;
+    r.type = source.componentType;
     Behaviour* behaviour = from.asBehaviour();
-    values_->isBehaviour = behaviour != nullptr;
-    values_->enabled = behaviour && behaviour->enabled();
-    record(values_->tape, from);
+    r.isBehaviour = behaviour != nullptr;
+    r.enabled = behaviour && behaviour->enabled();
+    r.from = record(values_->tape, from);
+    r.kindEnd = values_->tape.kinds.size();
+    r.refEnd = values_->tape.refs.size();
+    values_->records.push_back(r);
+    return values_->records.size() - 1;
 }
 
-size_t FieldTape::write(Component& target) const {
-    target.componentType = values_->type;
-    if (values_->isBehaviour) {
-        if (Behaviour* copy = target.asBehaviour()) copy->setEnabledBeforeAttach(values_->enabled);
+size_t FieldTape::write(size_t record, Component& target) const {
+    const Values::Record& r = values_->records[record];
+    target.componentType = r.type;
+    if (r.isBehaviour) {
+        if (Behaviour* copy = target.asBehaviour()) copy->setEnabledBeforeAttach(r.enabled);
     }
-    return play(values_->tape, target, true);
+    return play(values_->tape, r.from, r.kindEnd, target, true);
+}
+
+size_t FieldTape::referenceCount(size_t record) const {
+    const Values::Record& r = values_->records[record];
+    return r.refEnd - r.from.ref;
+}
+
+const RefBase& FieldTape::reference(size_t record, size_t index) const {
+    return values_->tape.refs[values_->records[record].from.ref + index];
 }
 
 size_t copyFields(const Component& source, Component& target) {
@@ -186,10 +279,10 @@ size_t copyFields(const Component& source, Component& target) {
     copyEnabled(from, target);
     // The tape is kept between copies (a level copies thousands of components in one
     // frame); a copy started while one is being made gets a tape of its own.
-    static std::vector<TapeValue> shared;
+    static Tape shared;
     static bool inUse = false;
     if (inUse) {
-        std::vector<TapeValue> own;
+        Tape own;
         return copyWithTape(own, from, target);
     }
     inUse = true;

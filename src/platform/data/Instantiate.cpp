@@ -18,21 +18,39 @@
 namespace deeper {
 namespace {
 
+// Where the copies of one template's handles are: the template's handle
+// indices, sorted, each with the place of its copy among what a copy of the
+// template made (see TreePlan).
+struct PlannedPlace {
+    uint32_t index;
+    uint32_t place;
+};
+
 // Source handle index -> copy, for the objects and components of one copied tree.
 class CopyMap {
 public:
     void add(const Handled& source, Handled& copy) { pairs_.push_back({source.handleIndex(), &copy}); }
-    void clear() { pairs_.clear(); }
+    void clear() {
+        pairs_.clear();
+        places_ = nullptr;
+        made_ = nullptr;
+    }
     void seal() {
         std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.index < b.index; });
     }
-    // A plan's copy: the template's handles, sorted once, each with the place of
-    // its copy among what the copy made.
-    void sealFrom(const std::vector<std::pair<uint32_t, uint32_t>>& sortedPlaces, const std::vector<Handled*>& made) {
+    // A plan's copy looks its copies up through the plan's sorted handles, so
+    // that no copy sorts or lists pairs of its own.
+    void usePlan(const std::vector<PlannedPlace>& sortedPlaces, const std::vector<Handled*>& made) {
         pairs_.clear();
-        for (const auto& [index, place] : sortedPlaces) pairs_.push_back({index, made[place]});
+        places_ = &sortedPlaces;
+        made_ = &made;
     }
     Handled* find(uint32_t index) const {
+        if (places_) {
+            auto it = std::lower_bound(places_->begin(), places_->end(), index,
+                                       [](const PlannedPlace& p, uint32_t i) { return p.index < i; });
+            return it != places_->end() && it->index == index ? (*made_)[it->place] : nullptr;
+        }
         auto it = std::lower_bound(pairs_.begin(), pairs_.end(), index,
                                    [](const Pair& p, uint32_t i) { return p.index < i; });
         return it != pairs_.end() && it->index == index ? it->copy : nullptr;
@@ -44,6 +62,8 @@ private:
         Handled* copy;
     };
     std::vector<Pair> pairs_;
+    const std::vector<PlannedPlace>* places_ = nullptr;
+    const std::vector<Handled*>* made_ = nullptr;
 };
 
 // Points references at copies when they pointed inside the copied tree.
@@ -144,13 +164,14 @@ struct TreePlan {
     };
     struct ComponentPart {
         const ComponentType* type = nullptr;
-        FieldTape fields;
+        size_t record = 0; // on the plan's tape
     };
     uint32_t rootIndex = 0; // the root's handle: a later object at the same address is another tree
     uint32_t rootGeneration = 0;
-    std::vector<std::pair<uint32_t, uint32_t>> sortedPlaces; // template handle index, place
+    std::vector<PlannedPlace> sortedPlaces;
     std::vector<Part> parts;
     std::vector<ComponentPart> components;
+    FieldTape fields; // every component's, one after another
 };
 
 void readPart(const SceneObject& source, TreePlan& plan, std::vector<uint32_t>& handles) {
@@ -172,7 +193,7 @@ void readPart(const SceneObject& source, TreePlan& plan, std::vector<uint32_t>& 
     for (const auto& component : source.components()) {
         TreePlan::ComponentPart c;
         c.type = &typeOf(*component);
-        c.fields.read(*component);
+        c.record = plan.fields.read(*component);
         plan.components.push_back(std::move(c));
         handles.push_back(component->handleIndex());
     }
@@ -188,7 +209,8 @@ std::unique_ptr<TreePlan> readPlan(const SceneObject& root) {
     for (size_t place = 0; place < handles.size(); ++place) {
         plan->sortedPlaces.push_back({handles[place], static_cast<uint32_t>(place)});
     }
-    std::sort(plan->sortedPlaces.begin(), plan->sortedPlaces.end());
+    std::sort(plan->sortedPlaces.begin(), plan->sortedPlaces.end(),
+              [](const PlannedPlace& a, const PlannedPlace& b) { return a.index < b.index; });
     return plan;
 }
 
@@ -209,7 +231,7 @@ size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent
     for (size_t i = 0; i < part.componentCount; ++i) {
         const TreePlan::ComponentPart& c = plan.components[part.firstComponent + i];
         std::unique_ptr<Component> clone = c.type->create();
-        const size_t references = c.fields.write(*clone);
+        const size_t references = plan.fields.write(c.record, *clone);
         clone->componentType = c.type;
         Component& added = copy.addComponent(std::move(clone));
         made.push_back(&added);
@@ -260,7 +282,7 @@ SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& 
         buffers.made.clear();
         copyPart(*plan, 0, scene, parent, buffers.made, buffers.copies, suffix);
         copy = static_cast<SceneObject*>(buffers.made.front());
-        buffers.map.sealFrom(plan->sortedPlaces, buffers.made);
+        buffers.map.usePlan(plan->sortedPlaces, buffers.made);
     } else {
         buffers.map.clear();
         copy = &copyTree(original, scene, parent, buffers.map, buffers.copies, suffix);
