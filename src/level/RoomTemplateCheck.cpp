@@ -3,13 +3,16 @@
 #include "level/GateRoomScr.h"
 #include "level/GateScr.h"
 #include "level/OneBlockRoom.h"
+#include "level/SwingingDoor.h"
 #include "level/button.h"
 #include "level/controllerScr.h"
 #include "level/elevator.h"
 #include "level/storageItemsGenerator.h"
 #include "navigation/WayPoints.h"
 #include "navigation/WayPointsValidation.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 
 #include <algorithm>
 
@@ -92,6 +95,34 @@ void checkElevator(const SceneObject& root, Problems& out) {
     }
 }
 
+// A cupboard door swings its leaf, which must lie below it (the swing turns the
+// leaf's own pose). The player walks into and the use button aims at a solid part
+// of the leaf tagged "door", and both find the door above that part; the door
+// creaks and bangs through its own sound source.
+void checkSwingingDoors(const SceneObject& root, Problems& out) {
+    for (const SwingingDoor* door : root.getComponentsInChildren<SwingingDoor>(true)) {
+        const auto* behaviour = dynamic_cast<const Component*>(door);
+        if (!behaviour) continue;
+        const SceneObject& hinge = behaviour->object();
+        const Transform* parent = hinge.transform().parent();
+        const std::string name =
+            "hinged door \"" + (parent ? parent->object().name + "/" : std::string()) + hinge.name + "\"";
+        const SceneObject* leaf = door->swungLeaf();
+        if (!leaf || leaf == &hinge || !leaf->transform().isChildOf(hinge.transform())) {
+            out.add(name + " has no leaf below it to swing");
+            continue;
+        }
+        const auto parts = leaf->getComponentsInChildren<Collider>(true);
+        const bool handled = std::any_of(parts.begin(), parts.end(), [door](const Collider* c) {
+            return !c->isTrigger() && c->object().compareTag("door") && c->getComponentInParent<SwingingDoor>() == door;
+        });
+        if (!handled) out.add(name + " has no solid part of its leaf tagged \"door\" to push or pull");
+        if (!hinge.getComponent<AudioSource>()) out.add(name + " has no AudioSource to creak and bang with");
+        if (!(door->openingAngle() > 0.0f))
+            out.add(name + " cannot open: MaxAngle " + std::to_string(door->openingAngle()));
+    }
+}
+
 } // namespace
 
 std::vector<std::string> checkRoomTemplate(const SceneObject& root, int32_t typesCount, int32_t biomsCount) {
@@ -119,6 +150,7 @@ std::vector<std::string> checkRoomTemplate(const SceneObject& root, int32_t type
     if (!allSet(room->spawnPositions)) out.add("a spawn position is not set");
     if (const GateRoomScr* gate = root.getComponent<GateRoomScr>()) checkGateSides(*gate, exits, out);
     checkElevator(root, out);
+    checkSwingingDoors(root, out);
     return out.take();
 }
 

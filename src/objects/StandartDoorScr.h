@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/SwingingDoor.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -21,9 +22,11 @@ class AudioSource;
 //
 //   at rest   impuls == 0                       a push or pull
 //   swinging  impuls != 0, 0 <= angle < Max     the next angle passes a stop (bang)
-class StandartDoorScr : public Behaviour {
+class StandartDoorScr : public Behaviour, public SwingingDoor {
 public:
     const char* typeName() const override { return "StandartDoorScr"; }
+    const SceneObject* swungLeaf() const override { return doorTransform.get(); }
+    float openingAngle() const override { return MaxAngle; }
     void visitFields(FieldVisitor& v) override;
     void start() override;
     void update() override;

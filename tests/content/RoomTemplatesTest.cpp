@@ -12,7 +12,10 @@
 #include "navigation/WayPoints.h"
 #include "navigation/WayPointsValidation.h"
 #include "objects/StandartDoorScr.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
+#include "platform/data/Instantiate.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CompoundCollider.h"
 #include "platform/render/Light.h"
@@ -214,14 +217,24 @@ TEST_F(RoomTemplates, HingedDoorsSwingIntoTheRoomClearOfEveryRoute) {
             EXPECT_GT(door->doorOpenSpeed, 0.0f);
             EXPECT_FALSE(door->openStartSounds.empty());
             EXPECT_FALSE(door->openBangSounds.empty());
-            const SceneObject* panel = nullptr;
-            for (Transform* c : door->doorTransform->transform().children()) {
-                if (c->object().compareTag("door")) panel = &c->object();
-            }
-            ASSERT_NE(panel, nullptr) << "the leaf carries a panel tagged door";
+            // The leaf is the panel itself, drawn and solid, reaching from the hinge
+            // to the free edge; its one part, the handle, lies towards that edge,
+            // which is how the door tells which way a push swings it.
+            const SceneObject& leaf = *door->doorTransform;
+            EXPECT_TRUE(leaf.compareTag("door"));
+            EXPECT_NE(leaf.getComponent<MeshRenderer>(), nullptr);
+            const auto* panel = leaf.getComponent<BoxCollider>();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_NEAR(std::abs(panel->center().x) * 2.0f, panel->size().x, 1e-4f) << "the panel starts at the hinge";
+            ASSERT_EQ(leaf.transform().childCount(), 1u) << "the handle and nothing else below the leaf";
+            const SceneObject& handle = leaf.transform().child(0).object();
+            EXPECT_NE(handle.getComponent<MeshRenderer>(), nullptr);
+            EXPECT_EQ(handle.components().size(), 1u) << "nothing on the handle but its renderer";
+            EXPECT_GT(handle.transform().localPosition().x * panel->center().x, 0.0f)
+                << "the handle on the free edge's side";
             const Vec3 hinge = door->transform().position();
             const Quat turn = door->transform().rotation();
-            const float width = panel->transform().localPosition().x * 2.0f;
+            const float width = panel->center().x * 2.0f;
             auto leafPoint = [&](float angle, float along, float up) {
                 return hinge + turn * (angleAxis(angle, kForward) * Vec3{along * width, 0.0f, up});
             };
@@ -255,6 +268,52 @@ TEST_F(RoomTemplates, HingedDoorsSwingIntoTheRoomClearOfEveryRoute) {
     }
     EXPECT_GE(doors, 10);
     EXPECT_GE(biomes.size(), 3u) << "offices, storage and cold rooms have closets";
+}
+
+// A cupboard door the player could not push, pull or hear is refused at load, the
+// line naming the template and the door.
+TEST_F(RoomTemplates, ABrokenCupboardDoorIsRefusedNamingTheTemplateAndTheDoor) {
+    const struct {
+        const char* what;
+        void (*spoil)(Scene& scene, StandartDoorScr& door);
+        const char* message;
+    } cases[] = {
+        {"no leaf", [](Scene&, StandartDoorScr& d) { d.doorTransform = nullptr; }, "has no leaf below it"},
+        {"the hinge as its own leaf", [](Scene&, StandartDoorScr& d) { d.doorTransform = &d.object(); },
+         "has no leaf below it"},
+        {"a leaf elsewhere in the room",
+         [](Scene&, StandartDoorScr& d) { d.doorTransform = &d.transform().root().object(); }, "has no leaf below it"},
+        {"an untagged leaf", [](Scene&, StandartDoorScr& d) { d.doorTransform->tag.clear(); }, "tagged \"door\""},
+        {"a leaf that is a trigger",
+         [](Scene&, StandartDoorScr& d) { d.doorTransform->getComponent<BoxCollider>()->setTrigger(true); },
+         "tagged \"door\""},
+        {"no sound source",
+         [](Scene& scene, StandartDoorScr& d) {
+             scene.destroy(*d.getComponent<AudioSource>());
+             scene.flushDestroys();
+         },
+         "no AudioSource"},
+        {"no swing", [](Scene&, StandartDoorScr& d) { d.MaxAngle = 0.0f; }, "cannot open"},
+    };
+    const std::string path = "prefabs/rooms/offices/office_t0_a.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        SceneObject& asleep = scene.create("Templates");
+        asleep.setActive(false);
+        SceneObject& room = copyKeepingName(prefab(path)->root(), scene, &asleep.transform());
+        ASSERT_TRUE(checkRoomTemplate(room, 5, 5).empty()) << "the unspoilt template";
+        StandartDoorScr* door = room.getComponentInChildren<StandartDoorScr>(true);
+        ASSERT_NE(door, nullptr) << path << " has cupboard doors";
+        c.spoil(scene, *door);
+        std::string all;
+        for (const std::string& p : checkRoomTemplate(room, 5, 5)) all += p + "\n";
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        EXPECT_NE(all.find("room template \"office_t0_a\""), std::string::npos) << all;
+        EXPECT_NE(all.find("hinged door \"" + door->transform().parent()->object().name + "/" + door->object().name),
+                  std::string::npos)
+            << all;
+    }
 }
 
 // Every gate of a gate room is listed on every side with an exit, so a player who

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -127,9 +128,10 @@ TEST(PlayerInTheLevel, WalkingIntoAHalfOpenCupboardDoorSwingsItShutAwayFromThePl
     const auto doors = start.connectedRoom->getComponentsInChildren<StandartDoorScr>();
     ASSERT_FALSE(doors.empty()) << "the start room has no cupboard";
     StandartDoorScr& door = *doors.front();
-    const SceneObject* panel = nullptr;
-    for (Transform* part : door.doorTransform->transform().children()) {
-        if (part->object().compareTag("door")) panel = &part->object();
+    // The part the player walks into: the leaf's solid part tagged "door".
+    const BoxCollider* panel = nullptr;
+    for (const BoxCollider* part : door.doorTransform->getComponentsInChildren<BoxCollider>()) {
+        if (part->object().compareTag("door")) panel = part;
     }
     ASSERT_NE(panel, nullptr);
     constexpr float kHalfOpen = 45.0f;
@@ -137,7 +139,7 @@ TEST(PlayerInTheLevel, WalkingIntoAHalfOpenCupboardDoorSwingsItShutAwayFromThePl
     door.doorTransform->transform().setLocalRotation(angleAxis(kHalfOpen, kForward));
 
     // In front of the leaf's face that looks into the room, facing it.
-    const Vec3 panelAt = panel->transform().position();
+    const Vec3 panelAt = panel->transform().transformPoint(panel->center());
     const Vec3 middle = gen.transform().position() + gen.cellPosition(start);
     Vec3 face = door.getResistVect();
     face.y = 0.0f;

@@ -9,11 +9,31 @@ namespace {
 constexpr float kDegToRad = 0.01745329252f;
 const std::string kCommon = "materials/common/";
 
+// A cupboard door's leaf in its own frame: it runs from the hinge along +x, its
+// face across y, up along z; the handle near the free edge, on the face towards
+// the room.
+struct Leaf {
+    V3 panelCenter;
+    V3 panelSize;
+    V3 handleCenter;
+    V3 handleSize;
+};
+
+Leaf leafParts(int widthMm, int heightMm) {
+    const float width = static_cast<float>(widthMm) / 1000.0f;
+    const float height = static_cast<float>(heightMm) / 1000.0f;
+    return {{width * 0.5f, 0.0f, height * 0.5f},
+            {width, 0.025f, height},
+            {width - 0.06f, 0.03f, 1.05f},
+            {0.02f, 0.03f, 0.14f}};
+}
+
 } // namespace
 
-Furnisher::Furnisher(const Biome& biome, Shell& shell, Node& storages, std::string storagesPath, Rng& rng, bool fuses)
+Furnisher::Furnisher(const Biome& biome, Shell& shell, Node& storages, std::string storagesPath, Rng& rng, bool fuses,
+                     MeshFiles& meshes)
     : biome_(biome), shell_(shell), storages_(storages), storagesPath_(std::move(storagesPath)), rng_(rng),
-      fuses_(fuses) {}
+      fuses_(fuses), meshes_(meshes) {}
 
 int Furnisher::fuseOr(int i) const { return fuses_ && i % 2 == 1 ? kFuseId : kLooseItemId; }
 
@@ -513,6 +533,17 @@ void Furnisher::scatterPapers(int count, float extent) {
 
 namespace roomgen {
 
+std::string Furnisher::panelMesh(int widthMm, int heightMm) {
+    const std::string path =
+        "meshes/kit/cupboard_panel_" + std::to_string(widthMm) + "x" + std::to_string(heightMm) + ".json";
+    if (meshes_.has(path)) return path;
+    const Leaf parts = leafParts(widthMm, heightMm);
+    Shell panel;
+    panel.box(parts.panelCenter, parts.panelSize, "panel");
+    meshes_.put(path, panel.meshJson());
+    return path;
+}
+
 // Cupboard doors on a shelf unit: leaves of at most 0.8 m, each hinged on its
 // left edge, that the player pulls open (or walks into) and that swing shut again
 // by themselves. They open into the room, away from the wall; a leaf is no wider
@@ -521,8 +552,10 @@ namespace roomgen {
 void Furnisher::hingedDoors(const Storage& st, const Slot& s, float lat0, float lat1, float d0, float height) {
     const int count = std::max(1, static_cast<int>(std::ceil((lat1 - lat0) / 0.8f - 0.01f)));
     const float width = (lat1 - lat0) / static_cast<float>(count);
-    const float leafWidth = width - 0.02f - 0.01f;
-    const std::string& body = m("accent");
+    const int leafWidth = static_cast<int>(std::lround((width - 0.02f - 0.01f) * 1000.0f));
+    const int leafHeight = static_cast<int>(std::lround((height - 0.02f) * 1000.0f));
+    const std::string mesh = panelMesh(leafWidth, leafHeight);
+    const Leaf parts = leafParts(leafWidth, leafHeight);
     for (int i = 0; i < count; ++i) {
         const std::string name = "Door" + std::to_string(i);
         const std::string path = records_[st.record].path + "/" + name;
@@ -546,15 +579,15 @@ void Furnisher::hingedDoors(const Storage& st, const Slot& s, float lat0, float 
                       {"doorTransform", refTo(path + "/Leaf")},
                       {"MaxAngle", 100.0f},
                       {"doorOpenSpeed", 900.0f}});
+        // The leaf is the panel, tagged for the player's push and the use button's
+        // pull; its handle is drawn apart, in metal, and tells the door which way
+        // the leaf runs from the hinge.
         Node& leaf = door.child("Leaf");
-        // The panel (the part the player aims at and walks into) centred on the leaf.
-        Node& panel = leaf.child("Panel", {leafWidth * 0.5f, 0.0f, (height - 0.02f) * 0.5f});
-        panel.tag = "door";
-        panel.scale = {leafWidth, 0.025f, height - 0.02f};
-        panel.add("MeshRenderer", Json{{"mesh", "meshes/builtin/cube"}, {"materials", Json::array({body})}});
-        panel.add("BoxCollider", Json{{"size", toJson({1.0f, 1.0f, 1.0f})}});
-        Node& handle = leaf.child("Handle", {leafWidth - 0.06f, 0.03f, 1.05f});
-        handle.scale = {0.02f, 0.03f, 0.14f};
+        leaf.tag = "door";
+        leaf.add("MeshRenderer", Json{{"mesh", mesh}, {"materials", Json::array({m("accent")})}});
+        leaf.add("BoxCollider", Json{{"center", toJson(parts.panelCenter)}, {"size", toJson(parts.panelSize)}});
+        Node& handle = leaf.child("Handle", parts.handleCenter);
+        handle.scale = parts.handleSize;
         handle.add("MeshRenderer", Json{{"mesh", "meshes/builtin/cube"}, {"materials", Json::array({m("metal")})}});
     }
 }

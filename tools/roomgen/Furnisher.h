@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Biome.h"
+#include "MeshFiles.h"
 #include "Rng.h"
 #include "Shell.h"
 
@@ -22,10 +23,12 @@ constexpr int kLooseItemId = 0;
 constexpr int kFuseId = 1;
 
 // Puts the biome's furniture into a room: the bodies go into the room's shell,
-// the places where items may lie become storages under `storages`.
+// the places where items may lie become storages under `storages`; the panels of
+// cupboard doors go into `meshes` (one kit mesh per size).
 class Furnisher {
 public:
-    Furnisher(const Biome& biome, Shell& shell, Node& storages, std::string storagesPath, Rng& rng, bool fuses);
+    Furnisher(const Biome& biome, Shell& shell, Node& storages, std::string storagesPath, Rng& rng, bool fuses,
+              MeshFiles& meshes);
 
     // A piece standing with its back at depth `back` of side frame `side`,
     // spanning lateral lat0..lat1, facing towards the room centre.
@@ -74,6 +77,9 @@ private:
     void valveWheel(const Side& side, float lat, float pipeFront);
     // Hinged doors across the front of a shelf unit (depth d0) from lat0 to lat1.
     void hingedDoors(const Storage& st, const Slot& s, float lat0, float lat1, float d0, float height);
+    // The kit mesh of a cupboard door's panel of this width and height in
+    // millimetres, running from the hinge; written once, the path returned.
+    std::string panelMesh(int widthMm, int heightMm);
     // A world point in the storage's own frame.
     static V3 local(const Storage& st, V3 world);
 
@@ -85,6 +91,7 @@ private:
     std::string storagesPath_;
     Rng& rng_;
     bool fuses_;
+    MeshFiles& meshes_;
     std::vector<StorageRecord> records_;
     int counter_ = 0;
 };

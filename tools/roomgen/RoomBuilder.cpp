@@ -72,8 +72,8 @@ Node RoomBuilder::build() {
         model_.hasElevator = true;
     }
     island_ = kind_ == RoomKind::Ordinary && variant_ % 2 == 1 && !biome_.islands.empty();
-    furnisher_ =
-        std::make_unique<Furnisher>(biome_, shell_, root_.children[2], "Storages", rng_, kind_ != RoomKind::Gate);
+    furnisher_ = std::make_unique<Furnisher>(biome_, shell_, root_.children[2], "Storages", rng_,
+                                             kind_ != RoomKind::Gate, meshes_);
     walls();
     lamps();
     if (kind_ == RoomKind::Gate) {
