@@ -9,6 +9,7 @@
 #include "platform/data/Prefab.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,14 @@ namespace {
 struct PlannedPlace {
     uint32_t index;
     uint32_t place;
+};
+
+// A reference a plan read from a template's component, with the place of the
+// copy it must point at (kOutside when it points outside the tree or at nothing).
+struct PlannedRef {
+    static constexpr uint32_t kOutside = UINT32_MAX;
+    RefBase handle;
+    uint32_t place = kOutside;
 };
 
 // Source handle index -> copy, for the objects and components of one copied tree.
@@ -69,7 +78,14 @@ private:
 // Points references at copies when they pointed inside the copied tree.
 class RefRemapper final : public FieldVisitor {
 public:
-    explicit RefRemapper(const CopyMap& map) : map_(map) {}
+    RefRemapper(const CopyMap& map, const std::vector<Handled*>& made) : map_(map), made_(made) {}
+    // The references the next component was written with, as its plan read them:
+    // a reference that still holds one of them needs no look-up.
+    void expect(const PlannedRef* planned, size_t count) {
+        planned_ = planned;
+        plannedCount_ = count;
+        next_ = 0;
+    }
     void visit(const char*, bool&) override {}
     void visit(const char*, int32_t&) override {}
     void visit(const char*, float&) override {}
@@ -81,7 +97,16 @@ public:
     void visitAsset(const char*, AssetRefBase&) override {}
     void visitRef(const char*, RefBase& ref, const RefType&) override {
         nonPlain_ = true;
-        if (!ref.isSet() || !ref.getHandled()) return;
+        const PlannedRef* planned = next_ < plannedCount_ ? &planned_[next_] : nullptr;
+        ++next_;
+        if (!ref.isSet()) return;
+        // Where the plan answered for this very handle, its answer holds: the
+        // template does not change while its plan is kept.
+        if (planned && ref.sameHandle(planned->handle)) {
+            if (planned->place != PlannedRef::kOutside) ref.setHandled(made_[planned->place]);
+            return;
+        }
+        if (!ref.getHandled()) return;
         if (Handled* copy = map_.find(ref.index())) ref.setHandled(copy);
     }
     void visitArray(const char*, ArrayField& array) override {
@@ -104,6 +129,10 @@ public:
 
 private:
     const CopyMap& map_;
+    const std::vector<Handled*>& made_;
+    const PlannedRef* planned_ = nullptr;
+    size_t plannedCount_ = 0;
+    size_t next_ = 0;
     bool nonPlain_ = false; // set by a reference, a list or a record, never by a plain value
 };
 
@@ -117,8 +146,16 @@ const ComponentType& typeOf(const Component& component) {
     return *type;
 }
 
+// A copy whose references may point inside the tree, with the plan's component
+// it was written from (none for a copy of the template itself).
+struct RemapTask {
+    static constexpr size_t kNoPlan = SIZE_MAX;
+    Component* copy;
+    size_t planned;
+};
+
 SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent, CopyMap& map,
-                      std::vector<Component*>& copies, const char* suffix = nullptr) {
+                      std::vector<RemapTask>& copies, const char* suffix = nullptr) {
     SceneObject& copy = scene.create(suffix ? source.name + suffix : source.name, parent ? &parent->object() : nullptr);
     copy.reserve(source.components().size(), source.transform().childCount());
     copy.tag = source.tag;
@@ -137,7 +174,7 @@ SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent
         Component& added = copy.addComponent(std::move(clone));
         map.add(*component, added);
         // Only a copy holding references may point inside the tree.
-        if (references > 0) copies.push_back(&added);
+        if (references > 0) copies.push_back({&added, RemapTask::kNoPlan});
     }
     for (const Transform* child : from.children()) copyTree(child->object(), scene, &to, map, copies);
     return copy;
@@ -148,7 +185,10 @@ SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent
 // template, whose objects lie wherever it was loaded and are cold by the time
 // the next copy is made. A copy lists what it makes by place (an object, its
 // transform, then its components, depth first), and the plan knows which template
-// handle each place copies, sorted once for the copy map.
+// handle each place copies, sorted once for the copy map, and where each
+// reference of the template's components points, so that a copy looks up only
+// the references that point inside the tree and visits again only the
+// components that hold one.
 struct TreePlan {
     struct Part {
         std::string name;
@@ -164,7 +204,10 @@ struct TreePlan {
     };
     struct ComponentPart {
         const ComponentType* type = nullptr;
-        size_t record = 0; // on the plan's tape
+        size_t record = 0;   // on the plan's tape
+        size_t firstRef = 0; // in refs
+        size_t refCount = 0;
+        bool pointsInside = false;
     };
     uint32_t rootIndex = 0; // the root's handle: a later object at the same address is another tree
     uint32_t rootGeneration = 0;
@@ -172,7 +215,29 @@ struct TreePlan {
     std::vector<Part> parts;
     std::vector<ComponentPart> components;
     FieldTape fields; // every component's, one after another
+    std::vector<PlannedRef> refs;
 };
+
+uint32_t placeOf(const TreePlan& plan, const RefBase& ref) {
+    // A reference to nothing, or to what is gone, is kept as it is.
+    if (!ref.isSet() || !ref.getHandled()) return PlannedRef::kOutside;
+    auto it = std::lower_bound(plan.sortedPlaces.begin(), plan.sortedPlaces.end(), ref.index(),
+                               [](const PlannedPlace& p, uint32_t i) { return p.index < i; });
+    return it != plan.sortedPlaces.end() && it->index == ref.index() ? it->place : PlannedRef::kOutside;
+}
+
+void planReferences(TreePlan& plan) {
+    for (TreePlan::ComponentPart& c : plan.components) {
+        c.firstRef = plan.refs.size();
+        c.refCount = plan.fields.referenceCount(c.record);
+        for (size_t i = 0; i < c.refCount; ++i) {
+            const RefBase& ref = plan.fields.reference(c.record, i);
+            const uint32_t place = placeOf(plan, ref);
+            plan.refs.push_back({ref, place});
+            if (place != PlannedRef::kOutside) c.pointsInside = true;
+        }
+    }
+}
 
 void readPart(const SceneObject& source, TreePlan& plan, std::vector<uint32_t>& handles) {
     TreePlan::Part part;
@@ -211,13 +276,14 @@ std::unique_ptr<TreePlan> readPlan(const SceneObject& root) {
     }
     std::sort(plan->sortedPlaces.begin(), plan->sortedPlaces.end(),
               [](const PlannedPlace& a, const PlannedPlace& b) { return a.index < b.index; });
+    planReferences(*plan);
     return plan;
 }
 
 // The same steps as copyTree, in the same order, from the plan; returns the place
 // in the plan of the part after this one's subtree.
 size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent, std::vector<Handled*>& made,
-                std::vector<Component*>& copies, const char* suffix = nullptr) {
+                std::vector<RemapTask>& copies, const char* suffix = nullptr) {
     const TreePlan::Part& part = plan.parts[at];
     SceneObject& copy = scene.create(suffix ? part.name + suffix : part.name, parent ? &parent->object() : nullptr);
     copy.reserve(part.componentCount, part.children);
@@ -229,13 +295,15 @@ size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent
     made.push_back(&copy);
     made.push_back(&to);
     for (size_t i = 0; i < part.componentCount; ++i) {
-        const TreePlan::ComponentPart& c = plan.components[part.firstComponent + i];
+        const size_t planned = part.firstComponent + i;
+        const TreePlan::ComponentPart& c = plan.components[planned];
         std::unique_ptr<Component> clone = c.type->create();
-        const size_t references = plan.fields.write(c.record, *clone);
+        plan.fields.write(c.record, *clone);
         clone->componentType = c.type;
         Component& added = copy.addComponent(std::move(clone));
         made.push_back(&added);
-        if (references > 0) copies.push_back(&added);
+        // A copy whose references all point outside the tree keeps them as written.
+        if (c.pointsInside) copies.push_back({&added, planned});
     }
     size_t next = at + 1;
     for (size_t i = 0; i < part.children; ++i) next = copyPart(plan, next, scene, &to, made, copies);
@@ -269,7 +337,7 @@ const TreePlan* planFor(const SceneObject& root) {
 // copies in one frame, and growing fresh lists for each costs more than the copy.
 struct CopyBuffers {
     CopyMap map;
-    std::vector<Component*> copies;
+    std::vector<RemapTask> copies;
     std::vector<Handled*> made; // by place, for a copy made from a plan
     bool inUse = false;
 };
@@ -278,7 +346,8 @@ SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& 
                       const char* suffix) {
     buffers.copies.clear();
     SceneObject* copy = nullptr;
-    if (const TreePlan* plan = planFor(original)) {
+    const TreePlan* plan = planFor(original);
+    if (plan) {
         buffers.made.clear();
         copyPart(*plan, 0, scene, parent, buffers.made, buffers.copies, suffix);
         copy = static_cast<SceneObject*>(buffers.made.front());
@@ -288,8 +357,14 @@ SceneObject& copyWith(CopyBuffers& buffers, const SceneObject& original, Scene& 
         copy = &copyTree(original, scene, parent, buffers.map, buffers.copies, suffix);
         buffers.map.seal();
     }
-    RefRemapper remapper(buffers.map);
-    for (Component* c : buffers.copies) c->visitFields(remapper);
+    RefRemapper remapper(buffers.map, buffers.made);
+    for (const RemapTask& task : buffers.copies) {
+        if (task.planned != RemapTask::kNoPlan) {
+            const TreePlan::ComponentPart& c = plan->components[task.planned];
+            remapper.expect(plan->refs.data() + c.firstRef, c.refCount);
+        }
+        task.copy->visitFields(remapper);
+    }
     return *copy;
 }
 

@@ -163,6 +163,45 @@ TEST_F(PrefabFixture, ReferencesInEveryEntryOfAListAreRemappedWithAndWithoutAPla
     }
 }
 
+// A plan answers once for each reference of the template where it points; a
+// reference to something destroyed must stay none even when a part of the tree
+// took its handle's slot, and a component whose references all point outside
+// keeps them.
+TEST_F(PrefabFixture, ReferencesToWhatIsGoneOrOutsideAreKeptWithAndWithoutAPlan) {
+    Prefab prefab;
+    Scene& templates = prefab.holderScene();
+    SceneObject& outside = scene.create("outside");
+    Linker& outsideLinker = outside.addComponent<Linker>();
+    SceneObject& rack = templates.create("Rack", &prefab.holder());
+    SceneObject& gone = templates.create("Gone", &rack);
+    Ref<SceneObject> stale(gone);
+    templates.destroyImmediate(gone);
+    SceneObject& reused = templates.create("Reused", &rack);
+    ASSERT_EQ(reused.handleIndex(), stale.index()) << "the tree's part takes the freed slot";
+    Linker& mixed = rack.addComponent<Linker>();
+    mixed.target = stale;
+    mixed.list = {Ref<SceneObject>(reused), Ref<SceneObject>(outside)};
+    Linker& onlyOutside = reused.addComponent<Linker>();
+    onlyOutside.target = Ref<SceneObject>(outside);
+    onlyOutside.peer = Ref<Linker>(outsideLinker);
+    for (const bool planned : {false, true}) {
+        SCOPED_TRACE(planned ? "from a plan" : "from the template");
+        std::optional<CopyPlanScope> plans;
+        if (planned) plans.emplace();
+        for (int copies = 0; copies < 2; ++copies) {
+            SceneObject& copy = Instantiate(prefab, scene);
+            const Linker& copiedMixed = *copy.getComponent<Linker>();
+            EXPECT_EQ(copiedMixed.target.get(), nullptr);
+            EXPECT_TRUE(copiedMixed.target.sameHandle(stale));
+            EXPECT_EQ(copiedMixed.list[0].get(), copy.findChild("Reused"));
+            EXPECT_EQ(copiedMixed.list[1].get(), &outside);
+            const Linker& copiedOutside = *copy.findChild("Reused")->getComponent<Linker>();
+            EXPECT_EQ(copiedOutside.target.get(), &outside);
+            EXPECT_EQ(copiedOutside.peer.get(), &outsideLinker);
+        }
+    }
+}
+
 TEST_F(PrefabFixture, SceneFileWakesObjectsWithTheSceneActive) {
     Scene* sceneSeenByAwake = nullptr;
     struct Probe : Behaviour {
