@@ -6,6 +6,9 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace deeper {
@@ -20,7 +23,21 @@ Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    if (worldRotationStamp_ != worldStamp_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        worldRotationStamp_ = worldStamp_;
+    }
+    return worldRotation_;
+}
+
+const Quat& Transform::inverseLocalRotation() const {
+    if (inverseRotationStamp_ != worldStamp_) {
+        inverseLocalRotation_ = glm::inverse(localRotation_);
+        inverseRotationStamp_ = worldStamp_;
+    }
+    return inverseLocalRotation_;
+}
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
@@ -45,15 +62,49 @@ Vec3 Transform::forward() const { return rotation() * kForward; }
 Vec3 Transform::right() const { return rotation() * kRight; }
 Vec3 Transform::up() const { return rotation() * kUp; }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->transformPoint(inParent) : inParent;
+// Grouping objects (a level's map, a room's lists of parts) stand at the parent's
+// origin unturned and unscaled. For them the full formula reduces to exact float
+// identities, so they are skipped where that gives the same bits: turning by
+// (1, 0, 0, 0) adds only signed zeros to a finite vector, multiplying or dividing by
+// a scale of 1 changes nothing, and adding a position of +0 only turns -0 into +0.
+bool Transform::hasIdentityPose() const {
+    return std::bit_cast<uint32_t>(localPosition_.x) == 0 && std::bit_cast<uint32_t>(localPosition_.y) == 0 &&
+           std::bit_cast<uint32_t>(localPosition_.z) == 0 && localRotation_.w == 1.0f && localRotation_.x == 0.0f &&
+           localRotation_.y == 0.0f && localRotation_.z == 0.0f && localScale_ == Vec3{1.0f};
 }
 
+Vec3 Transform::toParent(Vec3 local) const {
+    const bool finite = std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z);
+    if (finite && hasIdentityPose()) return local + Vec3{0.0f};
+    const Vec3 scaled = localScale_ == Vec3{1.0f} ? local : localScale_ * local;
+    return localPosition_ + localRotation_ * scaled;
+}
+
+Vec3 Transform::fromParent(Vec3 inParent) const {
+    // A zero coordinate could come out as either zero, so only nonzero finite ones pass unchanged.
+    const bool plain = std::isfinite(inParent.x) && std::isfinite(inParent.y) && std::isfinite(inParent.z) &&
+                       inParent.x != 0.0f && inParent.y != 0.0f && inParent.z != 0.0f;
+    if (plain && hasIdentityPose()) return inParent;
+    const Vec3 unrotated = inverseLocalRotation() * (inParent - localPosition_);
+    return localScale_ == Vec3{1.0f} ? unrotated : unrotated / localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) p = t->toParent(p);
+    return p;
+}
+
+// The root's step comes first: the chain is gathered, then walked down (a chain
+// deeper than the list carries on by recursion above it).
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
-    const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
-    return unrotated / localScale_;
+    std::array<const Transform*, 16> chain;
+    size_t n = 0;
+    const Transform* t = this;
+    for (; t && n < chain.size(); t = t->parent_) chain[n++] = t;
+    Vec3 p = t ? t->inverseTransformPoint(world) : world;
+    while (n > 0) p = chain[--n]->fromParent(p);
+    return p;
 }
 
 Vec3 Transform::transformDirection(Vec3 local) const { return rotation() * local; }

@@ -12,7 +12,9 @@ namespace deeper {
 class SceneObject;
 
 // Position, rotation and scale relative to the parent, and the place in the tree.
-// World values are derived from the chain of parents when asked for.
+// World values are derived from the chain of parents when asked for; the world
+// rotation and the inverse of the local one are kept until the stamp changes, so
+// that placing many things under one parent walks its chain once.
 class Transform final : public Component {
 public:
     const char* typeName() const override { return "Transform"; }
@@ -92,6 +94,12 @@ private:
     void detachFromParent();
     void touch();
     void stampSubtree(uint64_t stamp);
+    const Quat& inverseLocalRotation() const;
+    bool hasIdentityPose() const;
+    // One step of transformPoint and of inverseTransformPoint: from this transform's
+    // space to its parent's, and back.
+    Vec3 toParent(Vec3 local) const;
+    Vec3 fromParent(Vec3 inParent) const;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -100,6 +108,13 @@ private:
     std::vector<Transform*> children_;
     static inline uint64_t stampCounter_ = 0;
     uint64_t worldStamp_ = ++stampCounter_;
+    // Valid while their stamp equals worldStamp_ (stamps start at 1). They hold
+    // exactly what the recursion computes, from the same operations in the same
+    // order, so a kept value and a fresh one are the same bits.
+    mutable uint64_t worldRotationStamp_ = 0;
+    mutable uint64_t inverseRotationStamp_ = 0;
+    mutable Quat worldRotation_;
+    mutable Quat inverseLocalRotation_;
 };
 
 } // namespace deeper
