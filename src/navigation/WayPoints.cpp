@@ -6,7 +6,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace deeper {
 namespace {
@@ -15,6 +17,67 @@ namespace {
 // distinguishable from the empty one, so an unset value is shown to them as this
 // text, which no loader or author writes.
 constexpr const char* kUnsetText = "\x1f(not set)";
+
+// The connection strings and door declarations of a graph, read. Every copy of a
+// room template carries the same texts, so each distinct set is read once and its
+// copies take the result; only texts that read without error are kept.
+struct ReadGraph {
+    size_t pointCount = 0;
+    std::vector<std::string> connections; // the first pointCount strings
+    std::string doors;
+    std::vector<int32_t> ids;    // every point's targets, one after another
+    std::vector<size_t> firstId; // point i's targets are ids[firstId[i]] .. ids[firstId[i + 1]]
+    std::vector<WayPointStrings::DoorDeclaration> doorPoints;
+};
+
+uint64_t textKey(size_t pointCount, const std::vector<std::string>& connections, const std::string& doors) {
+    uint64_t h = 1469598103934665603ull ^ pointCount;
+    const auto mix = [&h](const std::string& text) {
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        h = (h ^ text.size()) * 1099511628211ull;
+    };
+    for (size_t i = 0; i < pointCount; ++i) mix(connections[i]);
+    mix(doors);
+    return h;
+}
+
+// A game has a few hundred room templates; a program that makes graphs without
+// end (a fuzzer, an editor) starts the list afresh now and then.
+constexpr size_t kMostReadGraphs = 4096;
+
+struct ReadGraphs {
+    std::unordered_map<uint64_t, std::vector<ReadGraph>> byKey;
+    size_t count = 0;
+};
+
+ReadGraphs& readGraphs() {
+    static ReadGraphs graphs;
+    return graphs;
+}
+
+void keepRead(uint64_t key, ReadGraph read) {
+    ReadGraphs& graphs = readGraphs();
+    if (graphs.count >= kMostReadGraphs) {
+        graphs.byKey.clear();
+        graphs.count = 0;
+    }
+    graphs.byKey[key].push_back(std::move(read));
+    ++graphs.count;
+}
+
+const ReadGraph* findRead(uint64_t key, size_t pointCount, const std::vector<std::string>& connections,
+                          const std::string& doors) {
+    const auto& byKey = readGraphs().byKey;
+    const auto it = byKey.find(key);
+    if (it == byKey.end()) return nullptr;
+    for (const ReadGraph& read : it->second) {
+        if (read.pointCount == pointCount && read.doors == doors &&
+            std::equal(read.connections.begin(), read.connections.end(), connections.begin())) {
+            return &read;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -46,7 +109,6 @@ std::string WayPoints::describe() const {
 }
 
 void WayPoints::initializeConnections() {
-    const std::string room = describe();
     connectingPoints.clear();
     ConnectedPointsSystems.clear();
     connectedCellIds->clear(); // in place: the cell may already share it
@@ -57,7 +119,7 @@ void WayPoints::initializeConnections() {
     std::vector<std::shared_ptr<point>> built(n);
     for (size_t i = 0; i < n; ++i) {
         Transform* marker = pointsPos[i].get();
-        if (!marker) throw MissingReferenceError(room + ".pointsPos[" + std::to_string(i) + "] is not set");
+        if (!marker) throw MissingReferenceError(describe() + ".pointsPos[" + std::to_string(i) + "] is not set");
         point& p = (*block)[i];
         p.id = static_cast<int32_t>(i);
         p.pos = marker->position();
@@ -66,29 +128,52 @@ void WayPoints::initializeConnections() {
     points = std::move(built);
 
     if (pointsConnections.size() < n) {
-        throw IndexError(room + ".pointsConnections has " + std::to_string(pointsConnections.size()) + " entries for " +
-                         std::to_string(n) + " markers");
+        throw IndexError(describe() + ".pointsConnections has " + std::to_string(pointsConnections.size()) +
+                         " entries for " + std::to_string(n) + " markers");
     }
+    uint64_t key = 0;
+    if (connectingPointsInfo) {
+        key = textKey(n, pointsConnections, *connectingPointsInfo);
+        if (const ReadGraph* read = findRead(key, n, pointsConnections, *connectingPointsInfo)) {
+            link(read->ids, read->firstId);
+            addDoors(read->doorPoints);
+            return;
+        }
+    }
+
+    const std::string room = describe();
     // Every string is read before any point gets links, so bad data leaves none.
-    std::vector<int32_t> ids;
-    std::vector<size_t> firstId(n + 1, 0);
+    ReadGraph read;
+    read.firstId.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
         WayPointStrings::parseConnections(pointsConnections[i], n, {room, "pointsConnections", static_cast<int64_t>(i)},
-                                          ids);
-        firstId[i + 1] = ids.size();
+                                          read.ids);
+        read.firstId[i + 1] = read.ids.size();
     }
-    for (size_t i = 0; i < n; ++i) {
+    link(read.ids, read.firstId);
+
+    if (!connectingPointsInfo) {
+        throw DataError(room + ".connectingPointsInfo is not set (a room without doors needs the empty string)");
+    }
+    read.doorPoints = WayPointStrings::parseDoors(*connectingPointsInfo, n, {room, "connectingPointsInfo", -1});
+    addDoors(read.doorPoints);
+    read.pointCount = n;
+    read.connections.assign(pointsConnections.begin(), pointsConnections.begin() + static_cast<std::ptrdiff_t>(n));
+    read.doors = *connectingPointsInfo;
+    keepRead(key, std::move(read));
+}
+
+void WayPoints::link(const std::vector<int32_t>& ids, const std::vector<size_t>& firstId) {
+    for (size_t i = 0; i < points.size(); ++i) {
         auto& connections = points[i]->connections;
         connections.reserve(firstId[i + 1] - firstId[i]);
         for (size_t k = firstId[i]; k < firstId[i + 1]; ++k) {
             connections.push_back(points[static_cast<size_t>(ids[k])].get());
         }
     }
+}
 
-    if (!connectingPointsInfo) {
-        throw DataError(room + ".connectingPointsInfo is not set (a room without doors needs the empty string)");
-    }
-    const auto doors = WayPointStrings::parseDoors(*connectingPointsInfo, n, {room, "connectingPointsInfo", -1});
+void WayPoints::addDoors(const std::vector<WayPointStrings::DoorDeclaration>& doors) {
     for (const auto& door : doors) {
         connectingPoints.push_back(points[static_cast<size_t>(door.point)]);
         connectedCellIds->push_back(door.direction);
@@ -104,9 +189,8 @@ void WayPoints::turnDirections(std::vector<int32_t>& directionIds, int32_t rotat
 
 void WayPoints::linkToNeighbours(int32_t mapId, const std::vector<int32_t>& connectDirections,
                                  const std::vector<WayPoints*>& neighbourGraphs) {
-    const std::string room = describe();
     if (neighbourGraphs.size() != connectDirections.size()) {
-        throw GameError(room + ": " + std::to_string(connectDirections.size()) + " connection directions but " +
+        throw GameError(describe() + ": " + std::to_string(connectDirections.size()) + " connection directions but " +
                         std::to_string(neighbourGraphs.size()) + " neighbour graphs");
     }
     mapID = mapId;
@@ -115,14 +199,14 @@ void WayPoints::linkToNeighbours(int32_t mapId, const std::vector<int32_t>& conn
     std::vector<int32_t>& directionIds = *connectedCellIds;
     for (size_t k = 0; k < connectionCount; ++k) {
         if (k >= directionIds.size()) {
-            throw IndexError(room + ": the cell has " + std::to_string(connectionCount) +
+            throw IndexError(describe() + ": the cell has " + std::to_string(connectionCount) +
                              " connections but the room declares " + std::to_string(directionIds.size()) +
                              " door points");
         }
         for (size_t j = 0; j < connectionCount; ++j) {
             if (connectDirections[j] != directionIds[k]) continue;
             if (!neighbourGraphs[j]) {
-                throw MissingReferenceError(room + ": the room behind connection " + std::to_string(j) +
+                throw MissingReferenceError(describe() + ": the room behind connection " + std::to_string(j) +
                                             " has no waypoint graph");
             }
             directionIds[k] = static_cast<int32_t>(j);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/WayPointStrings.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/MathTypes.h"
@@ -96,6 +97,9 @@ public:
 
 private:
     std::string describe() const;
+    // Gives point i the links ids[firstId[i]] .. ids[firstId[i + 1]].
+    void link(const std::vector<int32_t>& ids, const std::vector<size_t>& firstId);
+    void addDoors(const std::vector<WayPointStrings::DoorDeclaration>& doors);
 };
 
 } // namespace deeper

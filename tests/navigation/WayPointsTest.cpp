@@ -154,6 +154,51 @@ TEST(WayPointsBuild, TakesWorldPositionsOnceAndKeepsTheSharedDoorTable) {
     EXPECT_EQ(*table, (std::vector<int32_t>{0}));
 }
 
+// Rooms placed from one template carry the same texts, which are read once; every
+// room must still get a graph of its own, and any change of text must be read anew.
+TEST(WayPointsBuild, RoomsWithTheSameTextsEachBuildTheirOwnGraph) {
+    Scene scene;
+    const std::vector<std::string> texts{"1 2", "0", "0 1"};
+    WayPoints& first = makeRoom(scene, "First", markersInRow(3), texts, "2:1");
+    WayPoints& second = makeRoom(scene, "Second", {{5, 0, 0}, {6, 0, 0}, {7, 0, 0}}, texts, "2:1");
+    first.initializeConnections();
+    second.initializeConnections();
+    ASSERT_EQ(second.points.size(), 3u);
+    EXPECT_EQ(second.points[0]->pos, Vec3(5, 0, 0));
+    EXPECT_EQ(second.points[0]->connections[0], second.points[1].get()) << "links stay inside the room";
+    EXPECT_EQ(linkIds(*second.points[2]), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(second.connectingPoints[0], second.points[2]);
+    EXPECT_EQ(*second.connectedCellIds, (std::vector<int32_t>{1}));
+
+    const struct {
+        const char* change;
+        std::vector<std::string> connections;
+        std::optional<std::string> doors;
+        Outcome outcome;
+        std::vector<int32_t> linksOfPoint0;
+    } cases[] = {
+        {"another link", {"2", "0", "0 1"}, "2:1", Outcome::Ok, {2}},
+        {"another door", texts, "1:3", Outcome::Ok, {1, 2}},
+        {"a bad link", {"1 2", "0", "0 5"}, "2:1", Outcome::IndexFault, {}},
+        {"no door declaration", texts, std::nullopt, Outcome::DataFault, {1, 2}},
+        {"a bad door", texts, "2:", Outcome::DataFault, {1, 2}},
+        {"the same again", texts, "2:1", Outcome::Ok, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        WayPoints& room = makeRoom(scene, c.change, markersInRow(3), c.connections, c.doors);
+        expectOutcome(c.outcome, room, c.change);
+        EXPECT_EQ(linkIds(*room.points[0]), c.linksOfPoint0) << c.change;
+    }
+    // A text that failed once fails again, naming the room that holds it.
+    WayPoints& again = makeRoom(scene, "Again", markersInRow(3), {"1 2", "0", "0 5"}, "2:1");
+    try {
+        again.initializeConnections();
+        FAIL() << "an id outside the graph must be refused every time";
+    } catch (const IndexError& e) {
+        EXPECT_NE(std::string(e.what()).find("Again"), std::string::npos) << e.what();
+    }
+}
+
 struct RouteCase {
     const char* name;
     std::vector<std::string> connections;
