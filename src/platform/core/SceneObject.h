@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BlockAllocator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Ref.h"
@@ -19,6 +20,8 @@ class Behaviour;
 // It is active in the hierarchy when its own flag and every ancestor's are set.
 class SceneObject final : public Handled {
 public:
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -50,7 +53,7 @@ public:
     T& addComponent() {
         return static_cast<T&>(addComponent(std::make_unique<T>()));
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     template <class T>
     T* getComponent() const {
@@ -114,7 +117,7 @@ private:
 
     Scene* scene_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BlockAllocator.h"
 #include "platform/core/Component.h"
 #include "platform/math/MathTypes.h"
 
@@ -72,7 +73,7 @@ public:
     void setParent(Transform* parent, bool worldPositionStays = true);
     size_t childCount() const { return children_.size(); }
     Transform& child(size_t index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*, BlockAllocator<Transform*>>& children() const { return children_; }
     // A direct child by name, or a path of names separated by "/".
     Transform* find(std::string_view path) const;
     Transform& root();
@@ -105,7 +106,7 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::vector<Transform*, BlockAllocator<Transform*>> children_;
     static inline uint64_t stampCounter_ = 0;
     uint64_t worldStamp_ = ++stampCounter_;
     // Valid while their stamp equals worldStamp_ (stamps start at 1). They hold

@@ -1,6 +1,8 @@
 #include "Recorder.h"
 
+#include "platform/core/ComponentBlocks.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -213,6 +215,29 @@ TEST_F(SceneFixture, SceneTeardownRunsDestroyHooks) {
 
 namespace deeper {
 namespace {
+
+// An object's lists of components and children live in the scene's blocks, the
+// longest ones past the largest block in the general heap; growing across that
+// line and back must hand every byte back where it came from.
+TEST(SceneObjectLists, ListsOfAnyLengthGiveTheirMemoryBack) {
+    Scene scene;
+    const size_t blocksBefore = ComponentBlocks::shared().blocksInUse();
+    const uint32_t handlesBefore = liveHandleCount();
+    for (size_t count : {size_t{1}, size_t{5}, size_t{127}, size_t{129}, size_t{300}}) {
+        SCOPED_TRACE(count);
+        SceneObject& o = scene.create("holder");
+        o.reserve(count / 2, count / 2);
+        for (size_t i = 0; i < count; ++i) {
+            o.addComponent<Recorder>();
+            scene.create("child", &o);
+        }
+        EXPECT_EQ(o.components().size(), count);
+        EXPECT_EQ(o.transform().childCount(), count);
+        scene.destroyImmediate(o);
+        EXPECT_EQ(ComponentBlocks::shared().blocksInUse(), blocksBefore);
+        EXPECT_EQ(liveHandleCount(), handlesBefore);
+    }
+}
 
 TEST(SceneRoots, DestroyingRootsKeepsTheOthersInCreationOrder) {
     Scene scene;

@@ -341,7 +341,8 @@ TEST_F(Showcase, PanelWithEveryElementInEnglishAndRussian) {
         for (SceneObject* root : std::vector<SceneObject*>(scene.roots())) {
             if (root != canvasObject) scene.destroyImmediate(*root);
         }
-        for (Transform* child : std::vector<Transform*>(canvasObject->transform().children())) {
+        const auto& children = canvasObject->transform().children();
+        for (Transform* child : std::vector<Transform*>(children.begin(), children.end())) {
             scene.destroyImmediate(child->object());
         }
         events.reset();
