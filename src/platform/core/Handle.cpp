@@ -35,11 +35,22 @@ struct HandleTable {
     Slot& slot(uint32_t index) const { return pages[index >> kPageBits][index & (kPageSlots - 1)]; }
 };
 
+[[gnu::noinline]] HandleTable* makeTable() { return new HandleTable; }
+
 // Never freed: statics elsewhere (asset caches holding prefabs) may destroy
-// objects after this file's statics would have gone.
+// objects after this file's statics would have gone. Made out of line, so that
+// every handle taken or read pays only the check that it exists.
 HandleTable& table() {
-    static HandleTable* instance = new HandleTable;
+    static HandleTable* instance = makeTable();
     return *instance;
+}
+
+// A slot past the end of the table, on a new page if the last is full.
+[[gnu::noinline]] uint32_t appendSlot(HandleTable& t) {
+    const uint32_t index = t.slotCount++;
+    if ((index >> kPageBits) == t.pages.size()) t.pages.push_back(std::make_unique<Slot[]>(kPageSlots));
+    if (t.freeBits.size() * 64 < t.slotCount) t.freeBits.push_back(0);
+    return index;
 }
 
 uint32_t takeFreeSlot(HandleTable& t) {
@@ -54,13 +65,7 @@ uint32_t takeFreeSlot(HandleTable& t) {
 
 void acquire(Handled* object, uint32_t& index, uint32_t& generation) {
     HandleTable& t = table();
-    if (t.freeCount == 0) {
-        index = t.slotCount++;
-        if ((index >> kPageBits) == t.pages.size()) t.pages.push_back(std::make_unique<Slot[]>(kPageSlots));
-        if (t.freeBits.size() * 64 < t.slotCount) t.freeBits.push_back(0);
-    } else {
-        index = takeFreeSlot(t);
-    }
+    index = t.freeCount == 0 ? appendSlot(t) : takeFreeSlot(t);
     Slot& slot = t.slot(index);
     slot.object = object;
     generation = slot.generation;
