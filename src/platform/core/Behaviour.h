@@ -23,9 +23,8 @@ struct CharacterBodyHit;
 //   onDestroy  once, when destroyed, if awake ran
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
+    Behaviour() { isBehaviour_ = true; }
     ~Behaviour() override;
-    Behaviour* asBehaviour() final { return this; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -68,5 +67,7 @@ private:
     int updateSlot_ = -1;           // place in the scene's update list
     int startSlot_ = -1;            // place in the scene's list of pending starts
 };
+
+inline Behaviour* Component::asBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
 
 } // namespace deeper

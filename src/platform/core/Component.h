@@ -40,9 +40,10 @@ public:
     virtual void visitOperations(OperationVisitor&) {}
 
     // What the scene asks of every component it adds, activates, copies or
-    // destroys; a virtual call is far cheaper than a cast through the hierarchy,
-    // and a level adds hundreds of thousands in one frame.
-    virtual Behaviour* asBehaviour() { return nullptr; }
+    // destroys: a level asks it hundreds of thousands of times in one frame, so it
+    // reads a flag the behaviour set, not a cast or a virtual call (defined in
+    // Behaviour.h, which a caller includes).
+    inline Behaviour* asBehaviour();
     virtual bool isTransform() const { return false; }
 
     SceneObject& object() const { return *object_; }
@@ -67,7 +68,9 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Behaviour;
     SceneObject* object_ = nullptr;
+    bool isBehaviour_ = false;
 };
 
 } // namespace deeper

@@ -163,10 +163,7 @@ void Scene::refreshBehaviour(Behaviour& b) {
     }
     if (b.destroyed_) return;
     SceneObject& object = b.object();
-    if (object.activeInHierarchy_ && !b.awakened_) {
-        b.awakened_ = true;
-        runHook(b, "awake", [&] { b.awake(); });
-    }
+    if (object.activeInHierarchy_ && !b.awakened_) wake(b);
     const bool shouldBeLive = b.enabled_ && b.awakened_ && object.activeInHierarchy_ && !b.destroyed_;
     if (shouldBeLive && !b.live_) {
         enterLive(b);
@@ -179,7 +176,14 @@ void Scene::refreshBehaviour(Behaviour& b) {
     }
 }
 
-void Scene::enterLive(Behaviour& b) {
+// Out of line with the other hooks, so that the walks over a level's behaviours
+// inline the checks above and call out only when a hook is due.
+[[gnu::noinline]] void Scene::wake(Behaviour& b) {
+    b.awakened_ = true;
+    runHook(b, "awake", [&] { b.awake(); });
+}
+
+[[gnu::noinline]] void Scene::enterLive(Behaviour& b) {
     b.live_ = true;
     if (b.wantsUpdate_ && b.updateSlot_ < 0) {
         b.updateSlot_ = static_cast<int>(updates_.size());
@@ -192,7 +196,7 @@ void Scene::enterLive(Behaviour& b) {
     runHook(b, "onEnable", [&] { b.onEnable(); });
 }
 
-void Scene::leaveLive(Behaviour& b) {
+[[gnu::noinline]] void Scene::leaveLive(Behaviour& b) {
     b.live_ = false;
     // Out of the frame's lists until it comes back: a large scene keeps most of its
     // behaviours switched off (hidden rooms), and walking past them every frame

@@ -85,6 +85,7 @@ private:
     void refreshTree(SceneObject& root);
     void addToBatch(SceneObject& object);
     void refreshBehaviour(Behaviour& behaviour);
+    void wake(Behaviour& behaviour);
     void enterLive(Behaviour& behaviour);
     void leaveLive(Behaviour& behaviour);
     void forget(Behaviour& behaviour);

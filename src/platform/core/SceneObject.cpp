@@ -37,11 +37,6 @@ void SceneObject::refreshActiveInHierarchy() {
     scene_->refreshTree(*this);
 }
 
-SceneObject* SceneObject::parent() const {
-    Transform* p = transform_.parent();
-    return p ? &p->object() : nullptr;
-}
-
 SceneObject* SceneObject::findChild(std::string_view path) const {
     Transform* t = transform_.find(path);
     return t ? &t->object() : nullptr;

@@ -77,7 +77,10 @@ public:
     template <class T>
     T* getComponentInParent() const;
 
-    SceneObject* parent() const;
+    SceneObject* parent() const {
+        Transform* p = transform_.parent();
+        return p ? &p->object() : nullptr;
+    }
     SceneObject* findChild(std::string_view path) const;
 
     // Reserves room for what a copy is about to add, so its lists grow once.
