@@ -13,6 +13,7 @@
 #include "navigation/WayPointsValidation.h"
 #include "objects/StandartDoorScr.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Instantiate.h"
@@ -125,6 +126,57 @@ TEST_F(RoomTemplates, EachShellStandsAsOneColliderSharedByItsCopies) {
         ASSERT_TRUE(merged[0]->boxes);
         EXPECT_GE(merged[0]->boxes->boxes().size(), 6u) << "floor, ceiling and walls at least";
         EXPECT_EQ(shell->getComponent<BoxCollider>(), nullptr) << "no loose box colliders beside it";
+    }
+}
+
+// The objects a template's fields name: the markers, spots and slots its
+// behaviours read their places from.
+class NamedObjects final : public FieldVisitor {
+public:
+    void visit(const char*, bool&) override {}
+    void visit(const char*, int32_t&) override {}
+    void visit(const char*, float&) override {}
+    void visit(const char*, std::string&) override {}
+    void visit(const char*, Vec2&) override {}
+    void visit(const char*, Vec3&) override {}
+    void visit(const char*, Vec4&) override {}
+    void visit(const char*, Quat&) override {}
+    void visitAsset(const char*, AssetRefBase&) override {}
+    void visitRef(const char*, RefBase& ref, const RefType&) override {
+        Handled* target = ref.getHandled();
+        if (auto* object = dynamic_cast<SceneObject*>(target)) named.insert(object);
+        if (auto* component = dynamic_cast<Component*>(target)) named.insert(&component->object());
+    }
+    void visitArray(const char*, ArrayField& array) override {
+        for (size_t i = 0; i < array.size(); ++i) array.visitElement(i, *this);
+    }
+    void visitRecord(const char*, RecordField& record) override { record.visitFields(*this); }
+
+    std::set<const SceneObject*> named;
+};
+
+// Every object of a room is copied with every copy of the room, so each one does
+// something: it carries a component, or a behaviour reads a place from it. The
+// storages' group is the one exception: items are placed through its chain.
+TEST_F(RoomTemplates, EveryObjectOfARoomCarriesAComponentOrMarksAPlace) {
+    for (const std::string& path : allTemplates()) {
+        SCOPED_TRACE(path);
+        const SceneObject& root = prefab(path)->root();
+        NamedObjects fields;
+        std::vector<const SceneObject*> all;
+        std::vector<const SceneObject*> todo{&root};
+        while (!todo.empty()) {
+            const SceneObject* o = todo.back();
+            todo.pop_back();
+            all.push_back(o);
+            for (const auto& c : o->components()) c->visitFields(fields);
+            for (const Transform* child : o->transform().children()) todo.push_back(&child->object());
+        }
+        for (const SceneObject* o : all) {
+            if (!o->components().empty() || fields.named.count(o) || o->name == "Storages") continue;
+            ADD_FAILURE() << "\"" << o->name << "\" under \"" << o->transform().parent()->object().name
+                          << "\" carries nothing and marks nothing";
+        }
     }
 }
 

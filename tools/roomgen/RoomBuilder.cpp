@@ -91,7 +91,29 @@ Node RoomBuilder::build() {
     meshes_.put(shellMesh, shell_.meshJson());
     meshes_.put(shellBoxes, shell_.boxesJson());
     roomComponents();
+    flattenGroups();
     return root_;
+}
+
+// The lamps, waypoint markers, spawn positions, gates and fuse boxes are gathered
+// in groups while the room is put together, and stand straight under the root in
+// the file: in the same order, with the same poses (every group stands at the
+// room's origin, unturned), but without an object per group in every copy of the
+// room. The storages keep their group, so items keep the chain they are placed
+// through.
+void RoomBuilder::flattenGroups() {
+    std::vector<Node> flat;
+    flat.reserve(root_.children.size() + 32);
+    for (Node& child : root_.children) {
+        const bool group = child.name == "Lamps" || child.name == "Nav" || child.name == "Spawns" ||
+                           child.name == "Gates" || child.name == "Controllers";
+        if (!group) {
+            flat.push_back(std::move(child));
+            continue;
+        }
+        for (Node& member : child.children) flat.push_back(std::move(member));
+    }
+    root_.children = std::move(flat);
 }
 
 // Floor, ceiling and four walls; a wall on an exit has a doorway in its middle,
@@ -190,7 +212,7 @@ void RoomBuilder::lamp(V3 at, float yaw, bool flickers, bool warning) {
                            {"flickerAmount", flickers ? biome_.flicker : 0.0f},
                            {"flickerSpeed", flickers ? 11.0f : 8.0f}});
     node.add("AudioSource", spatialSource());
-    const std::string path = "Lamps/" + name;
+    const std::string path = name;
     node.add("LightScr",
              Json{{"breakSounds", Json::array({sound("lamp_break_1"), sound("lamp_break_2"), sound("lamp_break_3")})},
                   {"unbreakable", false},
@@ -280,7 +302,7 @@ void RoomBuilder::spawnsAt(const std::vector<V3>& places) {
     for (const V3& p : places) {
         const std::string name = "S" + std::to_string(spawnPaths_.size());
         spawns.child(name, p);
-        spawnPaths_.push_back("Spawns/" + name);
+        spawnPaths_.push_back(name);
     }
     model_.spawnPositions = spawnPaths_.size();
 }
@@ -342,7 +364,7 @@ void RoomBuilder::roomComponents() {
     for (size_t i = 0; i < model_.graph.size(); ++i) {
         const std::string name = "P" + std::to_string(i);
         nav.child(name, model_.graph.position(static_cast<int>(i)));
-        markers.push_back("Nav/" + name);
+        markers.push_back(name);
     }
     root_.add("WayPoints", Json{{"pointsPos", refsTo(markers)},
                                 {"pointsConnections", model_.graph.connectionStrings()},
@@ -404,7 +426,7 @@ void RoomBuilder::gateRoom() {
                                  {"operationTime", 2.5f},
                                  {"closedPos", toJson(closed)},
                                  {"openedPos", toJson(opened)}});
-        gatePaths.push_back("Gates/" + gateName);
+        gatePaths.push_back(gateName);
 
         const float lats[2] = {-1.7f, 1.7f};
         for (int i = 0; i < fusesPerSide; ++i) {
@@ -417,7 +439,7 @@ void RoomBuilder::gateRoom() {
             fuseBox.add("BoxCollider",
                         Json{{"center", toJson({0.0f, 0.0f, 0.075f})}, {"size", toJson({0.36f, 0.5f, 0.15f})}});
             fuseBox.child("Slot", {0.0f, -0.02f, 0.19f});
-            const std::string path = "Controllers/" + boxName;
+            const std::string path = boxName;
             fuseBox.add("fuzeBox", Json{{"placedFuzePos", refTo(path + "/Slot")}});
             boxPaths[static_cast<size_t>(d)].push_back(path);
             controllerPaths_.push_back(path);

@@ -35,6 +35,7 @@ private:
     void gateGraph();
     void elevatorRoom();
     void roomComponents();
+    void flattenGroups();
 
     const Biome& biome_;
     RoomKind kind_;
