@@ -10,8 +10,55 @@
 #include "platform/math/Random.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace deeper {
+namespace {
+
+// The turns of a level's items repeat: a few dozen item templates, on storages
+// that stand in quarter turns, each item turned by one of a few yaws. Both
+// conversions between angles and rotations are pure functions, so a value met
+// before is taken from a small table instead of being worked out again; the
+// table compares bits, so what it gives is exactly what the function gives.
+template <class Key, class Value>
+class KnownValues {
+public:
+    template <class Convert>
+    Value get(const Key& key, Convert convert) {
+        Entry& e = entries_[slot(key)];
+        if (!e.set || std::memcmp(&e.key, &key, sizeof(Key)) != 0) e = Entry{key, convert(key), true};
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        Key key{};
+        Value value{};
+        bool set = false;
+    };
+    static size_t slot(const Key& key) {
+        unsigned char bytes[sizeof(Key)];
+        std::memcpy(bytes, &key, sizeof(Key));
+        uint32_t h = 2166136261u;
+        for (const unsigned char b : bytes) h = (h ^ b) * 16777619u;
+        return h % kSize;
+    }
+    static constexpr size_t kSize = 256;
+    std::array<Entry, kSize> entries_{};
+};
+
+Vec3 knownEulerDegrees(const Quat& rotation) {
+    static KnownValues<Quat, Vec3> known;
+    return known.get(rotation, [](const Quat& q) { return toEulerDegrees(q); });
+}
+
+Quat knownRotation(Vec3 degrees) {
+    static KnownValues<Vec3, Quat> known;
+    return known.get(degrees, [](Vec3 d) { return eulerDegrees(d); });
+}
+
+} // namespace
 
 void storageItemsGenerator::visitFields(FieldVisitor& v) {
     field(v, "randomRotation", randomRotation);
@@ -50,7 +97,7 @@ void storageItemsGenerator::Init() {
         positions[static_cast<size_t>(it - posIds.begin())].push_back(&*spawnPoints[i]);
     }
     // The storage's own turn, worked out once for all its items.
-    const float yaw = transform().eulerAngles().y;
+    const float yaw = knownEulerDegrees(transform().rotation()).y;
     for (size_t i = 0; i < spawnPoints.size(); ++i) {
         if (Random::Range(0, 3) == 0) continue; // one spot in three stays free
         const int pick = Random::Range(0, static_cast<int>(items.size()));
@@ -72,7 +119,7 @@ bool storageItemsGenerator::GenObject(const SceneObject& obj, int32_t GenId) {
     if (free.empty()) return false;
     const size_t j = static_cast<size_t>(Random::Range(0, static_cast<int>(free.size())));
     Transform* spot = free[j];
-    place(obj, *spot, transform().eulerAngles().y);
+    place(obj, *spot, knownEulerDegrees(transform().rotation()).y);
     free.erase(free.begin() + static_cast<std::ptrdiff_t>(j));
     return true;
 }
@@ -90,9 +137,9 @@ void storageItemsGenerator::place(const SceneObject& original, Transform& spot, 
     // The copy is named "<name>(Clone)", which other code knows it by (a fitted
     // fuse is "fuze(Clone)").
     SceneObject& copy = Instantiate(original, scene(), &transform());
-    const Vec3 own = original.transform().localEulerAngles();
+    const Vec3 own = knownEulerDegrees(original.transform().localRotation());
     copy.transform().setPosition(spot.position());
-    copy.transform().setEulerAngles(Vec3{own.x, storageYaw + own.y + yaw, own.z});
+    copy.transform().setRotation(knownRotation(Vec3{own.x, storageYaw + own.y + yaw, own.z}));
     for (LevelItem* item : copy.getComponentsInChildren<LevelItem>(true)) {
         item->putInLevel(gen.get());
         copy.transform().translate(Vec3{0.0f, item->restingHeight(), 0.0f});

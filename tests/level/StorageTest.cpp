@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace deeper {
 namespace {
@@ -116,6 +117,38 @@ TEST(Storage, ItemsFaceTheStorageOrItsReverseWithoutRandomRotation) {
             EXPECT_TRUE(facing) << yaw;
         }
     }
+}
+
+// The turn of a placed item is worked out from angles, which repeat over a level;
+// however that is done, each item must carry exactly the rotation the angles give.
+TEST(Storage, ItemsTakeExactlyTheTurnTheirAnglesGive) {
+    const Quat own = RoomKit::get().looseItem->root().transform().localRotation();
+    const Vec3 ownDegrees = toEulerDegrees(own);
+    int checked = 0;
+    for (const bool anyYaw : {false, true}) {
+        for (int storageYaw = 0; storageYaw < 360; storageYaw += 7) {
+            LevelScene level;
+            auto& storage = makeShelf(level, {0, 0, 0, 0, 0, 0}, static_cast<float>(storageYaw));
+            storage.randomRotation = anyYaw;
+            Random::initState(static_cast<uint32_t>(storageYaw + 1));
+            storage.Init();
+            const Quat shelf = storage.transform().rotation();
+            const float shelfYaw = toEulerDegrees(shelf).y;
+            for (SceneObject* item : itemsOn(storage)) {
+                const Quat got = item->transform().localRotation();
+                bool matches = false;
+                for (int yaw = 0; yaw < 360 && !matches; yaw += anyYaw ? 1 : 180) {
+                    const Quat world = eulerDegrees(
+                        Vec3{ownDegrees.x, shelfYaw + ownDegrees.y + static_cast<float>(yaw), ownDegrees.z});
+                    const Quat expected = glm::inverse(shelf) * world;
+                    matches = std::memcmp(&got, &expected, sizeof(Quat)) == 0;
+                }
+                EXPECT_TRUE(matches) << "storage yaw " << storageYaw << (anyYaw ? ", any yaw" : "");
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 TEST(OneBlockRoom, GenObjectTriesTheOtherStoragesAndSpawnsAtSpawnPoints) {
