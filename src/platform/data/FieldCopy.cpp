@@ -118,8 +118,10 @@ private:
 // this copy alone gives its strings and assets away; a kept one is copied from.
 class TapePlayer final : public FieldVisitor {
 public:
-    TapePlayer(Tape& tape, const Cursor& from, size_t end, const char* typeName, bool keep)
-        : tape_(tape), at_(from), end_(end), typeName_(typeName), keep_(keep) {}
+    // The target names its type only in a message: a level writes tens of
+    // thousands of components and asks none of them.
+    TapePlayer(Tape& tape, const Cursor& from, size_t end, const Component& target, bool keep)
+        : tape_(tape), at_(from), end_(end), target_(target), keep_(keep) {}
     bool copying() const override { return true; }
     void visit(const char* name, bool& value) override {
         expect(Kind::boolean, name);
@@ -172,7 +174,7 @@ public:
 private:
     void expect(Kind kind, const char* name) {
         if (at_.kind >= end_ || tape_.kinds[at_.kind] != kind) {
-            throw GameError(std::string(typeName_) + ": field \"" + name +
+            throw GameError(std::string(target_.typeName()) + ": field \"" + name +
                             "\" is not where the copied component listed it");
         }
         ++at_.kind;
@@ -187,13 +189,13 @@ private:
     Tape& tape_;
     Cursor at_;
     size_t end_;
-    const char* typeName_;
+    const Component& target_;
     bool keep_;
     size_t references_ = 0;
 };
 
 size_t play(Tape& tape, const Cursor& from, size_t end, Component& target, bool keep) {
-    TapePlayer player(tape, from, end, target.typeName(), keep);
+    TapePlayer player(tape, from, end, target, keep);
     target.visitFields(player);
     if (!player.finished()) {
         throw GameError(std::string(target.typeName()) + ": the copy lists fewer fields than its original");
