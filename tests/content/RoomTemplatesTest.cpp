@@ -156,8 +156,7 @@ public:
 };
 
 // Every object of a room is copied with every copy of the room, so each one does
-// something: it carries a component, or a behaviour reads a place from it. The
-// storages' group is the one exception: items are placed through its chain.
+// something: it carries a component, or a behaviour reads a place from it.
 TEST_F(RoomTemplates, EveryObjectOfARoomCarriesAComponentOrMarksAPlace) {
     for (const std::string& path : allTemplates()) {
         SCOPED_TRACE(path);
@@ -173,7 +172,7 @@ TEST_F(RoomTemplates, EveryObjectOfARoomCarriesAComponentOrMarksAPlace) {
             for (const Transform* child : o->transform().children()) todo.push_back(&child->object());
         }
         for (const SceneObject* o : all) {
-            if (!o->components().empty() || fields.named.count(o) || o->name == "Storages") continue;
+            if (!o->components().empty() || fields.named.count(o)) continue;
             ADD_FAILURE() << "\"" << o->name << "\" under \"" << o->transform().parent()->object().name
                           << "\" carries nothing and marks nothing";
         }

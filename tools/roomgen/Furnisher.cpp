@@ -47,7 +47,7 @@ Furnisher::Storage Furnisher::storage(const std::string& kind, const Slot& s, fl
                                            {"spawnPoints", Json::array()},
                                            {"spawnIds", Json::array()}});
     StorageRecord record;
-    record.path = storagesPath_ + "/" + name;
+    record.path = storagesPath_.empty() ? name : storagesPath_ + "/" + name;
     record.items = biome_.items.size();
     records_.push_back(record);
     return {&node, records_.size() - 1, origin, yaw};

@@ -72,8 +72,9 @@ Node RoomBuilder::build() {
         model_.hasElevator = true;
     }
     island_ = kind_ == RoomKind::Ordinary && variant_ % 2 == 1 && !biome_.islands.empty();
-    furnisher_ = std::make_unique<Furnisher>(biome_, shell_, root_.children[2], "Storages", rng_,
-                                             kind_ != RoomKind::Gate, meshes_);
+    // The storages are gathered in a group and stand under the root (flattenGroups).
+    furnisher_ =
+        std::make_unique<Furnisher>(biome_, shell_, root_.children[2], "", rng_, kind_ != RoomKind::Gate, meshes_);
     walls();
     lamps();
     if (kind_ == RoomKind::Gate) {
@@ -95,18 +96,17 @@ Node RoomBuilder::build() {
     return root_;
 }
 
-// The lamps, waypoint markers, spawn positions, gates and fuse boxes are gathered
-// in groups while the room is put together, and stand straight under the root in
-// the file: in the same order, with the same poses (every group stands at the
-// room's origin, unturned), but without an object per group in every copy of the
-// room. The storages keep their group, so items keep the chain they are placed
-// through.
+// The lamps, storages, waypoint markers, spawn positions, gates and fuse boxes are
+// gathered in groups while the room is put together, and stand straight under the
+// root in the file: in the same order, with the same poses (every group stands at
+// the room's origin, unturned, so the places worked out through it are the same to
+// the bit), but without an object per group in every copy of the room.
 void RoomBuilder::flattenGroups() {
     std::vector<Node> flat;
     flat.reserve(root_.children.size() + 32);
     for (Node& child : root_.children) {
-        const bool group = child.name == "Lamps" || child.name == "Nav" || child.name == "Spawns" ||
-                           child.name == "Gates" || child.name == "Controllers";
+        const bool group = child.name == "Lamps" || child.name == "Storages" || child.name == "Nav" ||
+                           child.name == "Spawns" || child.name == "Gates" || child.name == "Controllers";
         if (!group) {
             flat.push_back(std::move(child));
             continue;
