@@ -164,8 +164,9 @@ public:
     }
     void visitArray(const char* name, ArrayField& array) override {
         expect(Kind::length, name);
-        array.resize(tape_.words[at_.word++]);
-        for (size_t i = 0; i < array.size(); ++i) array.visitElement(i, *this);
+        const size_t count = tape_.words[at_.word++];
+        array.resize(count);
+        for (size_t i = 0; i < count; ++i) array.visitElement(i, *this);
     }
     void visitRecord(const char*, RecordField& record) override { record.visitFields(*this); }
     bool finished() const { return at_.kind == end_; }

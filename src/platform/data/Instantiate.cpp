@@ -113,11 +113,12 @@ public:
         // The elements of a list are of one type: when the first is a plain value
         // or an asset, no element holds a reference, and a level's lists of
         // assets and numbers need no walk.
-        if (array.size() > 0) {
+        const size_t count = array.size();
+        if (count > 0) {
             nonPlain_ = false;
             array.visitElement(0, *this);
             if (nonPlain_) {
-                for (size_t i = 1; i < array.size(); ++i) array.visitElement(i, *this);
+                for (size_t i = 1; i < count; ++i) array.visitElement(i, *this);
             }
         }
         nonPlain_ = true;
