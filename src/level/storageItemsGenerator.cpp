@@ -26,23 +26,27 @@ class KnownValues {
 public:
     template <class Convert>
     Value get(const Key& key, Convert convert) {
-        Entry& e = entries_[slot(key)];
-        if (!e.set || std::memcmp(&e.key, &key, sizeof(Key)) != 0) e = Entry{key, convert(key), true};
+        Words words{};
+        std::memcpy(words.data(), &key, sizeof(Key));
+        Entry& e = entries_[slot(words)];
+        if (!e.set || e.words != words) e = Entry{words, convert(key), true};
         return e.value;
     }
 
 private:
+    static constexpr size_t kWords = (sizeof(Key) + 3) / 4;
+    using Words = std::array<uint32_t, kWords>;
     struct Entry {
-        Key key{};
+        Words words{};
         Value value{};
         bool set = false;
     };
-    static size_t slot(const Key& key) {
-        unsigned char bytes[sizeof(Key)];
-        std::memcpy(bytes, &key, sizeof(Key));
-        uint32_t h = 2166136261u;
-        for (const unsigned char b : bytes) h = (h ^ b) * 16777619u;
-        return h % kSize;
+    static size_t slot(const Words& words) {
+        static constexpr uint32_t kMix[] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu};
+        static_assert(kWords <= std::size(kMix));
+        uint32_t h = 0;
+        for (size_t i = 0; i < kWords; ++i) h += words[i] * kMix[i];
+        return h >> 24; // the top bits mix all the words
     }
     static constexpr size_t kSize = 256;
     std::array<Entry, kSize> entries_{};
