@@ -113,13 +113,16 @@ TEST_F(RoomTemplates, EveryGeneratedTemplateIsListedInACatalogue) {
 }
 
 // A room's standing shell is one collider whose boxes every copy shares, not a
-// collider per wall: copying a level's rooms stays cheap.
+// collider per wall, and it is drawn and stands on the room's root, after the
+// room's own behaviours: copying a level's rooms stays cheap.
 TEST_F(RoomTemplates, EachShellStandsAsOneColliderSharedByItsCopies) {
     for (const std::string& path : allTemplates()) {
         SCOPED_TRACE(path);
-        const Transform* found = prefab(path)->root().transform().find("Shell");
-        ASSERT_NE(found, nullptr);
-        const SceneObject* shell = &found->object();
+        const SceneObject* shell = &prefab(path)->root();
+        const auto& parts = shell->components();
+        ASSERT_GE(parts.size(), 2u);
+        EXPECT_NE(dynamic_cast<const MeshRenderer*>(parts[parts.size() - 2].get()), nullptr);
+        EXPECT_NE(dynamic_cast<const CompoundCollider*>(parts.back().get()), nullptr);
         std::vector<CompoundCollider*> merged;
         shell->getComponents<CompoundCollider>(merged);
         ASSERT_EQ(merged.size(), 1u);

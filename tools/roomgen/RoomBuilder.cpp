@@ -55,7 +55,6 @@ bool RoomBuilder::isExit(int d) const {
 Node RoomBuilder::build() {
     root_.name = model_.name;
     root_.children.reserve(16);
-    root_.child("Shell");
     root_.child("Lamps");
     root_.child("Storages");
     root_.child("Nav");
@@ -74,7 +73,7 @@ Node RoomBuilder::build() {
     island_ = kind_ == RoomKind::Ordinary && variant_ % 2 == 1 && !biome_.islands.empty();
     // The storages are gathered in a group and stand under the root (flattenGroups).
     furnisher_ =
-        std::make_unique<Furnisher>(biome_, shell_, root_.children[2], "", rng_, kind_ != RoomKind::Gate, meshes_);
+        std::make_unique<Furnisher>(biome_, shell_, root_.children[1], "", rng_, kind_ != RoomKind::Gate, meshes_);
     walls();
     lamps();
     if (kind_ == RoomKind::Gate) {
@@ -88,10 +87,13 @@ Node RoomBuilder::build() {
     model_.storages = furnisher_->records();
     const std::string shellMesh = "meshes/rooms/" + biome_.folder + "/" + model_.name + ".json";
     const std::string shellBoxes = "colliders/rooms/" + biome_.folder + "/" + model_.name + ".json";
-    shell_.addMergedComponents(root_.children[0], shellMesh, shellBoxes);
     meshes_.put(shellMesh, shell_.meshJson());
     meshes_.put(shellBoxes, shell_.boxesJson());
     roomComponents();
+    // The shell is drawn and stands on the root itself, after the room's own
+    // behaviours: their hooks run in the order they did when it had an object of
+    // its own, the first below the root.
+    shell_.addMergedComponents(root_, shellMesh, shellBoxes);
     flattenGroups();
     return root_;
 }
@@ -162,7 +164,7 @@ void RoomBuilder::lamp(V3 at, float yaw, bool flickers, bool warning) {
         const float lateral = at.x * r.x + at.z * r.z;
         if (depth > 1.8f && std::abs(lateral) < 2.0f) at = side.at(lateral, 1.2f, at.y);
     }
-    Node& lamps = root_.children[1];
+    Node& lamps = root_.children[0];
     const std::string name = "Lamp" + std::to_string(lampCount_++);
     // Turned so that its local +z (the light's axis) points down.
     Node& node = lamps.child(name, at, {90.0f, yaw, 0.0f});
@@ -298,7 +300,7 @@ void RoomBuilder::furnish() {
 }
 
 void RoomBuilder::spawnsAt(const std::vector<V3>& places) {
-    Node& spawns = root_.children[4];
+    Node& spawns = root_.children[3];
     for (const V3& p : places) {
         const std::string name = "S" + std::to_string(spawnPaths_.size());
         spawns.child(name, p);
@@ -359,7 +361,7 @@ void RoomBuilder::roomComponents() {
     if (!controllerPaths_.empty()) room["controllerPositions"] = refsTo(controllerPaths_);
     root_.add("OneBlockRoom", room);
 
-    Node& nav = root_.children[3];
+    Node& nav = root_.children[2];
     std::vector<std::string> markers;
     for (size_t i = 0; i < model_.graph.size(); ++i) {
         const std::string name = "P" + std::to_string(i);
@@ -379,8 +381,8 @@ void RoomBuilder::roomComponents() {
 // opens the whole room; a player spawned here stands in front of a gate, with the
 // doorway behind free.
 void RoomBuilder::gateRoom() {
-    Node& gates = root_.children[5];
-    Node& controllers = root_.children[6];
+    Node& gates = root_.children[4];
+    Node& controllers = root_.children[5];
     const std::string& partition = kCommon + "metal_dark.json";
     const std::string& hazard = kCommon + "hazard.json";
     const std::string gateMesh = "meshes/kit/gate.json";
