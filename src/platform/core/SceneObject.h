@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -100,21 +101,31 @@ private:
         if constexpr (std::is_final_v<T>) {
             return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
         } else {
-            // A few types already known not to be a T: a failing cast walks the whole
-            // class tree, and placing an item asks it of each of its parts. An object
-            // of a type that is not a T never becomes one, so remembering is safe.
-            static thread_local const std::type_info* notT[kNotTypes] = {};
+            // The last few types asked about, each known to be a T or not, with
+            // where its T part lies: a cast walks the whole class tree, failing or
+            // not, and placing a level asks it of every part of every item (a
+            // storage finds its items' LevelItems, an item its Collider). An
+            // object never changes its type, and every object of one type has its
+            // T part at the same place, so remembering is safe.
+            struct Known {
+                const std::type_info* type = nullptr;
+                bool isT = false;
+                std::ptrdiff_t offset = 0; // of the T part from the component, when isT
+            };
+            static thread_local Known known[kKnownTypes] = {};
             static thread_local size_t next = 0;
             const std::type_info* type = &typeid(c);
-            for (const std::type_info* known : notT) {
-                if (known == type) return nullptr;
+            for (const Known& k : known) {
+                if (k.type != type) continue;
+                return k.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + k.offset) : nullptr;
             }
             T* typed = dynamic_cast<T*>(&c);
-            if (!typed) notT[next++ % kNotTypes] = type;
+            const std::ptrdiff_t offset = typed ? reinterpret_cast<char*>(typed) - reinterpret_cast<char*>(&c) : 0;
+            known[next++ % kKnownTypes] = {type, typed != nullptr, offset};
             return typed;
         }
     }
-    static constexpr size_t kNotTypes = 8;
+    static constexpr size_t kKnownTypes = 8;
     void refreshActiveInHierarchy();
     void markDestroyPending();
 

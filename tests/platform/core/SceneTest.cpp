@@ -239,6 +239,59 @@ TEST(SceneObjectLists, ListsOfAnyLengthGiveTheirMemoryBack) {
     }
 }
 
+// Something a component may be besides a component, laid after its component part.
+struct Labelled {
+    virtual ~Labelled() = default;
+    int label = 7;
+};
+
+template <int N>
+class Part : public Behaviour {
+public:
+    const char* typeName() const override { return "Part"; }
+};
+
+template <int N>
+class LabelledPart : public Behaviour, public Labelled {
+public:
+    const char* typeName() const override { return "LabelledPart"; }
+};
+
+// The scene remembers the last few types it was asked about; more types than it
+// keeps, asked again and again, must still give the same answers as a cast,
+// including the place of a part that does not start where the component does.
+TEST(SceneObjectTypes, ComponentsAreFoundByBaseAndInterfaceAsOftenAsAsked) {
+    Scene scene;
+    std::vector<SceneObject*> objects;
+    auto add = [&](std::unique_ptr<Component> c) {
+        objects.push_back(&scene.create(c->typeName()));
+        objects.back()->addComponent(std::move(c));
+    };
+    add(std::make_unique<Part<0>>());
+    add(std::make_unique<LabelledPart<0>>());
+    add(std::make_unique<Part<1>>());
+    add(std::make_unique<LabelledPart<1>>());
+    add(std::make_unique<Part<2>>());
+    add(std::make_unique<LabelledPart<2>>());
+    add(std::make_unique<Part<3>>());
+    add(std::make_unique<LabelledPart<3>>());
+    add(std::make_unique<Part<4>>());
+    add(std::make_unique<LabelledPart<4>>());
+    add(std::make_unique<Recorder>());
+    for (int round = 0; round < 3; ++round) {
+        for (SceneObject* o : objects) {
+            SCOPED_TRACE(o->name + " round " + std::to_string(round));
+            Component& c = *o->components().front();
+            EXPECT_EQ(o->getComponent<Labelled>(), dynamic_cast<Labelled*>(&c));
+            EXPECT_EQ(o->getComponent<Behaviour>(), dynamic_cast<Behaviour*>(&c));
+            EXPECT_EQ(o->getComponent<Recorder>(), dynamic_cast<Recorder*>(&c));
+            if (Labelled* l = o->getComponent<Labelled>()) {
+                EXPECT_EQ(l->label, 7);
+            }
+        }
+    }
+}
+
 TEST(SceneRoots, DestroyingRootsKeepsTheOthersInCreationOrder) {
     Scene scene;
     std::vector<SceneObject*> made;
