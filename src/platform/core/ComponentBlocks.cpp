@@ -22,13 +22,6 @@ ComponentBlocks::~ComponentBlocks() {
     }
 }
 
-ComponentBlocks& ComponentBlocks::shared() {
-    // Never freed: objects owned by statics (asset caches holding prefabs) may be
-    // destroyed after this file's statics would have gone.
-    static ComponentBlocks* instance = new ComponentBlocks;
-    return *instance;
-}
-
 ComponentBlocks::Chunk* ComponentBlocks::chunkOf(void* block) {
     return reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kChunkBytes - 1});
 }

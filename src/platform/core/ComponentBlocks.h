@@ -41,8 +41,13 @@ public:
     size_t blocksInUse() const { return inUse_; }
     size_t chunkCount() const { return chunkCount_; }
 
-    // The one the scene's classes allocate from.
-    static ComponentBlocks& shared();
+    // The one the scene's classes allocate from, asked by every object and
+    // component made. Never freed: objects owned by statics (asset caches holding
+    // prefabs) may be destroyed after the statics of the scene's files have gone.
+    static ComponentBlocks& shared() {
+        static ComponentBlocks* instance = new ComponentBlocks;
+        return *instance;
+    }
 
 private:
     static constexpr size_t kGranule = 16;

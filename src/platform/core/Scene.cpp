@@ -10,13 +10,18 @@ namespace deeper {
 namespace {
 
 // The log line names the object, the type and the hook; it is built only when a
-// hook fails, since hooks run by the tens of thousands when a level is placed.
+// hook fails, and out of line, since hooks run by the tens of thousands when a
+// level is placed and each caller would otherwise make room for its strings.
+[[gnu::noinline, gnu::cold]] void reportHookFailure(Behaviour& b, const char* hook, const std::exception_ptr& failure) {
+    logFailure(b.name() + "/" + b.typeName() + "." + hook, failure);
+}
+
 template <class F>
 void runHook(Behaviour& b, const char* hook, F&& step) {
     try {
         step();
     } catch (...) {
-        logFailure(b.name() + "/" + b.typeName() + "." + hook, std::current_exception());
+        reportHookFailure(b, hook, std::current_exception());
     }
 }
 

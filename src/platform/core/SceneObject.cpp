@@ -5,7 +5,7 @@
 
 namespace deeper {
 
-SceneObject::SceneObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(&scene) {
+SceneObject::SceneObject(Scene& scene, std::string&& objectName) : name(std::move(objectName)), scene_(&scene) {
     transform_.object_ = this;
 }
 

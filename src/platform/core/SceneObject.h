@@ -23,7 +23,7 @@ class SceneObject final : public Handled {
 public:
     using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
 
-    SceneObject(Scene& scene, std::string name);
+    SceneObject(Scene& scene, std::string&& name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
