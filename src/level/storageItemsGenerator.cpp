@@ -90,12 +90,16 @@ void storageItemsGenerator::Init() {
     gen = nullptr;
     if (SceneObject* map = scene().find("Map")) gen = map->getComponent<mapGenerator>();
 
+    // A level fills a few thousand storages: each list is made at its final size.
+    posIds.reserve(spawnPoints.size());
+    positions.reserve(spawnPoints.size());
     for (size_t i = 0; i < spawnPoints.size(); ++i) {
         const int32_t id = spawnIds[i];
         auto it = std::find(posIds.begin(), posIds.end(), id);
         if (it == posIds.end()) {
             posIds.push_back(id);
-            positions.emplace_back();
+            const auto rest = spawnIds.begin() + static_cast<std::ptrdiff_t>(i);
+            positions.emplace_back().reserve(static_cast<size_t>(std::count(rest, spawnIds.end(), id)));
             it = posIds.end() - 1;
         }
         positions[static_cast<size_t>(it - posIds.begin())].push_back(&*spawnPoints[i]);
@@ -105,11 +109,10 @@ void storageItemsGenerator::Init() {
     for (size_t i = 0; i < spawnPoints.size(); ++i) {
         if (Random::Range(0, 3) == 0) continue; // one spot in three stays free
         const int pick = Random::Range(0, static_cast<int>(items.size()));
-        if (items.empty() || !items[static_cast<size_t>(pick)]) {
-            throw IndexError(describe() + " has a spawn point but no item to put there");
-        }
+        const Prefab* item = items.empty() ? nullptr : items[static_cast<size_t>(pick)].get();
+        if (!item) throw IndexError(describe() + " has a spawn point but no item to put there");
         Transform& spot = *spawnPoints[i];
-        place(items[static_cast<size_t>(pick)]->root(), spot, yaw);
+        place(item->root(), spot, yaw);
         const size_t list = static_cast<size_t>(std::find(posIds.begin(), posIds.end(), spawnIds[i]) - posIds.begin());
         auto& free = positions[list];
         free.erase(std::find(free.begin(), free.end(), &spot));
