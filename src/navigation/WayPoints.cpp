@@ -79,6 +79,24 @@ const ReadGraph* findRead(uint64_t key, size_t pointCount, const std::vector<std
     return nullptr;
 }
 
+// A graph's points and all their links, in one allocation each; every point's
+// entry in the graph keeps the whole block alive.
+struct PointBlock {
+    explicit PointBlock(size_t n) : points(n) {}
+    std::vector<WayPoints::point> points;
+    std::vector<WayPoints::point*> links; // point i's links are entries firstId[i] .. firstId[i + 1]
+};
+
+// Gives point i the links ids[firstId[i]] .. ids[firstId[i + 1]].
+void link(PointBlock& block, const std::vector<int32_t>& ids, const std::vector<size_t>& firstId) {
+    block.links.resize(ids.size());
+    for (size_t k = 0; k < ids.size(); ++k) block.links[k] = &block.points[static_cast<size_t>(ids[k])];
+    for (size_t i = 0; i < block.points.size(); ++i) {
+        block.points[i].connections =
+            std::span<WayPoints::point*>(block.links.data() + firstId[i], firstId[i + 1] - firstId[i]);
+    }
+}
+
 } // namespace
 
 void WayPoints::point::visitFields(FieldVisitor& v) {
@@ -114,13 +132,12 @@ void WayPoints::initializeConnections() {
     connectedCellIds->clear(); // in place: the cell may already share it
 
     const size_t n = pointsPos.size();
-    // All points share one allocation; each entry keeps the whole block alive.
-    auto block = std::make_shared<std::vector<point>>(n);
+    auto block = std::make_shared<PointBlock>(n);
     std::vector<std::shared_ptr<point>> built(n);
     for (size_t i = 0; i < n; ++i) {
         Transform* marker = pointsPos[i].get();
         if (!marker) throw MissingReferenceError(describe() + ".pointsPos[" + std::to_string(i) + "] is not set");
-        point& p = (*block)[i];
+        point& p = block->points[i];
         p.id = static_cast<int32_t>(i);
         p.pos = marker->position();
         built[i] = std::shared_ptr<point>(block, &p);
@@ -135,7 +152,7 @@ void WayPoints::initializeConnections() {
     if (connectingPointsInfo) {
         key = textKey(n, pointsConnections, *connectingPointsInfo);
         if (const ReadGraph* read = findRead(key, n, pointsConnections, *connectingPointsInfo)) {
-            link(read->ids, read->firstId);
+            link(*block, read->ids, read->firstId);
             addDoors(read->doorPoints);
             return;
         }
@@ -150,7 +167,7 @@ void WayPoints::initializeConnections() {
                                           read.ids);
         read.firstId[i + 1] = read.ids.size();
     }
-    link(read.ids, read.firstId);
+    link(*block, read.ids, read.firstId);
 
     if (!connectingPointsInfo) {
         throw DataError(room + ".connectingPointsInfo is not set (a room without doors needs the empty string)");
@@ -161,16 +178,6 @@ void WayPoints::initializeConnections() {
     read.connections.assign(pointsConnections.begin(), pointsConnections.begin() + static_cast<std::ptrdiff_t>(n));
     read.doors = *connectingPointsInfo;
     keepRead(key, std::move(read));
-}
-
-void WayPoints::link(const std::vector<int32_t>& ids, const std::vector<size_t>& firstId) {
-    for (size_t i = 0; i < points.size(); ++i) {
-        auto& connections = points[i]->connections;
-        connections.reserve(firstId[i + 1] - firstId[i]);
-        for (size_t k = firstId[i]; k < firstId[i + 1]; ++k) {
-            connections.push_back(points[static_cast<size_t>(ids[k])].get());
-        }
-    }
 }
 
 void WayPoints::addDoors(const std::vector<WayPointStrings::DoorDeclaration>& doors) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,10 @@ public:
         point(const point&) = delete; // a copy would still link into the original graph
         point& operator=(const point&) = delete;
 
-        Vec3 pos{0.0f};                  // world position of the marker when the graph was built
-        std::vector<point*> connections; // the points this one leads to, in written order
-        int32_t id = 0;                  // index in the graph's points
-        point* prev = nullptr;           // scratch of gotWay; meaningless between searches
+        Vec3 pos{0.0f};                // world position of the marker when the graph was built
+        std::span<point*> connections; // the points this one leads to, in written order (in the graph's block)
+        int32_t id = 0;                // index in the graph's points
+        point* prev = nullptr;         // scratch of gotWay; meaningless between searches
 
         // The links are graph structure, not data, and are not listed here.
         void visitFields(FieldVisitor& v);
@@ -97,8 +98,6 @@ public:
 
 private:
     std::string describe() const;
-    // Gives point i the links ids[firstId[i]] .. ids[firstId[i + 1]].
-    void link(const std::vector<int32_t>& ids, const std::vector<size_t>& firstId);
     void addDoors(const std::vector<WayPointStrings::DoorDeclaration>& doors);
 };
 
