@@ -127,13 +127,6 @@ Scene::ActivationBatch::~ActivationBatch() {
     scene_.spareTops_ = std::move(tops);
 }
 
-void Scene::addToBatch(SceneObject& object) {
-    if (object.inBatch_) return;
-    object.inBatch_ = true;
-    object.inBatchMark_ = true;
-    batched_.push_back(&object);
-}
-
 void Scene::refreshTree(SceneObject& root) {
     if (batchDepth_ > 0) {
         addToBatch(root);

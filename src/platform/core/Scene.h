@@ -83,7 +83,12 @@ private:
     friend class Transform;
 
     void refreshTree(SceneObject& root);
-    void addToBatch(SceneObject& object);
+    void addToBatch(SceneObject& object) {
+        if (object.inBatch_) return;
+        object.inBatch_ = true;
+        object.inBatchMark_ = true;
+        batched_.push_back(&object);
+    }
     void refreshBehaviour(Behaviour& behaviour);
     void wake(Behaviour& behaviour);
     void enterLive(Behaviour& behaviour);
