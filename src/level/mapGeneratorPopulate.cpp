@@ -94,9 +94,11 @@ Ref<SceneObject> mapGenerator::spawnFromTemplate(OneBlockRoom& room, const Ref<S
 void mapGenerator::drawMiniMap() {
     const int n = mapSize;
     const int side = 4 * n + 7;
-    miniMapTexture = std::make_shared<Texture>(side, side);
+    // White to begin with, every byte 255 as fill(Colors::white) writes it, in one go.
+    const size_t bytes = static_cast<size_t>(side) * static_cast<size_t>(side) * 4u;
+    miniMapTexture =
+        std::make_shared<Texture>(side, side, std::vector<uint8_t>(bytes, uint8_t{255}), Texture::Format::Rgba8);
     miniMapTexture->filter = Texture::Filter::Point;
-    miniMapTexture->fill(Colors::white);
     Texture& tex = *miniMapTexture;
     for (const cell* c : roomsField) {
         const int cx = 4 * c->X + 5;
