@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 namespace deeper {
@@ -31,14 +32,12 @@ struct ReadGraph {
 };
 
 uint64_t textKey(size_t pointCount, const std::vector<std::string>& connections, const std::string& doors) {
-    uint64_t h = 1469598103934665603ull ^ pointCount;
-    const auto mix = [&h](const std::string& text) {
-        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        h = (h ^ text.size()) * 1099511628211ull;
-    };
-    for (size_t i = 0; i < pointCount; ++i) mix(connections[i]);
-    mix(doors);
-    return h;
+    // The library's string hash reads words, not bytes; the texts' order and
+    // boundaries go into the key through the multiplication between them.
+    const std::hash<std::string_view> hash;
+    uint64_t h = pointCount;
+    for (size_t i = 0; i < pointCount; ++i) h = h * 1099511628211ull + hash(connections[i]);
+    return h * 1099511628211ull + hash(doors);
 }
 
 // A game has a few hundred room templates; a program that makes graphs without
@@ -181,6 +180,8 @@ void WayPoints::initializeConnections() {
 }
 
 void WayPoints::addDoors(const std::vector<WayPointStrings::DoorDeclaration>& doors) {
+    connectingPoints.reserve(doors.size());
+    connectedCellIds->reserve(doors.size());
     for (const auto& door : doors) {
         connectingPoints.push_back(points[static_cast<size_t>(door.point)]);
         connectedCellIds->push_back(door.direction);
