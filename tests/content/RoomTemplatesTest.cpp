@@ -134,17 +134,8 @@ TEST_F(RoomTemplates, EachShellStandsAsOneColliderSharedByItsCopies) {
 
 // The objects a template's fields name: the markers, spots and slots its
 // behaviours read their places from.
-class NamedObjects final : public FieldVisitor {
+class NamedObjects final : public ReferenceVisitor {
 public:
-    void visit(const char*, bool&) override {}
-    void visit(const char*, int32_t&) override {}
-    void visit(const char*, float&) override {}
-    void visit(const char*, std::string&) override {}
-    void visit(const char*, Vec2&) override {}
-    void visit(const char*, Vec3&) override {}
-    void visit(const char*, Vec4&) override {}
-    void visit(const char*, Quat&) override {}
-    void visitAsset(const char*, AssetRefBase&) override {}
     void visitRef(const char*, RefBase& ref, const RefType&) override {
         Handled* target = ref.getHandled();
         if (auto* object = dynamic_cast<SceneObject*>(target)) named.insert(object);

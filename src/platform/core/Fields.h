@@ -51,6 +51,20 @@ public:
     virtual void visitRecord(const char* name, RecordField& record) = 0;
 };
 
+// A visitor that looks only at references: plain values and assets pass it by.
+class ReferenceVisitor : public FieldVisitor {
+public:
+    void visit(const char*, bool&) override {}
+    void visit(const char*, int32_t&) override {}
+    void visit(const char*, float&) override {}
+    void visit(const char*, std::string&) override {}
+    void visit(const char*, Vec2&) override {}
+    void visit(const char*, Vec3&) override {}
+    void visit(const char*, Vec4&) override {}
+    void visit(const char*, Quat&) override {}
+    void visitAsset(const char*, AssetRefBase&) override {}
+};
+
 // A list field seen without its element type.
 class ArrayField {
 public:

@@ -76,7 +76,7 @@ private:
 };
 
 // Points references at copies when they pointed inside the copied tree.
-class RefRemapper final : public FieldVisitor {
+class RefRemapper final : public ReferenceVisitor {
 public:
     RefRemapper(const CopyMap& map, const std::vector<Handled*>& made) : map_(map), made_(made) {}
     // The references the next component was written with, as its plan read them:
@@ -86,15 +86,6 @@ public:
         plannedCount_ = count;
         next_ = 0;
     }
-    void visit(const char*, bool&) override {}
-    void visit(const char*, int32_t&) override {}
-    void visit(const char*, float&) override {}
-    void visit(const char*, std::string&) override {}
-    void visit(const char*, Vec2&) override {}
-    void visit(const char*, Vec3&) override {}
-    void visit(const char*, Vec4&) override {}
-    void visit(const char*, Quat&) override {}
-    void visitAsset(const char*, AssetRefBase&) override {}
     void visitRef(const char*, RefBase& ref, const RefType&) override {
         nonPlain_ = true;
         const PlannedRef* planned = next_ < plannedCount_ ? &planned_[next_] : nullptr;
