@@ -35,6 +35,13 @@ struct PlannedRef {
     uint32_t place = kOutside;
 };
 
+// The entry of a template handle among a plan's sorted handles, or nullptr.
+const PlannedPlace* findPlace(const std::vector<PlannedPlace>& sortedPlaces, uint32_t index) {
+    auto it = std::lower_bound(sortedPlaces.begin(), sortedPlaces.end(), index,
+                               [](const PlannedPlace& p, uint32_t i) { return p.index < i; });
+    return it != sortedPlaces.end() && it->index == index ? &*it : nullptr;
+}
+
 // Source handle index -> copy, for the objects and components of one copied tree.
 class CopyMap {
 public:
@@ -56,9 +63,8 @@ public:
     }
     Handled* find(uint32_t index) const {
         if (places_) {
-            auto it = std::lower_bound(places_->begin(), places_->end(), index,
-                                       [](const PlannedPlace& p, uint32_t i) { return p.index < i; });
-            return it != places_->end() && it->index == index ? (*made_)[it->place] : nullptr;
+            const PlannedPlace* found = findPlace(*places_, index);
+            return found ? (*made_)[found->place] : nullptr;
         }
         auto it = std::lower_bound(pairs_.begin(), pairs_.end(), index,
                                    [](const Pair& p, uint32_t i) { return p.index < i; });
@@ -161,8 +167,7 @@ SceneObject& copyTree(const SceneObject& source, Scene& scene, Transform* parent
     for (const auto& component : source.components()) {
         const ComponentType& type = typeOf(*component);
         std::unique_ptr<Component> clone = type.create();
-        const size_t references = copyFields(*component, *clone);
-        clone->componentType = &type;
+        const size_t references = copyFields(*component, *clone); // gives the copy its type too
         Component& added = copy.addComponent(std::move(clone));
         map.add(*component, added);
         // Only a copy holding references may point inside the tree.
@@ -213,9 +218,8 @@ struct TreePlan {
 uint32_t placeOf(const TreePlan& plan, const RefBase& ref) {
     // A reference to nothing, or to what is gone, is kept as it is.
     if (!ref.isSet() || !ref.getHandled()) return PlannedRef::kOutside;
-    auto it = std::lower_bound(plan.sortedPlaces.begin(), plan.sortedPlaces.end(), ref.index(),
-                               [](const PlannedPlace& p, uint32_t i) { return p.index < i; });
-    return it != plan.sortedPlaces.end() && it->index == ref.index() ? it->place : PlannedRef::kOutside;
+    const PlannedPlace* found = findPlace(plan.sortedPlaces, ref.index());
+    return found ? found->place : PlannedRef::kOutside;
 }
 
 void planReferences(TreePlan& plan) {
@@ -290,8 +294,7 @@ size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent
         const size_t planned = part.firstComponent + i;
         const TreePlan::ComponentPart& c = plan.components[planned];
         std::unique_ptr<Component> clone = c.type->create();
-        plan.fields.write(c.record, *clone);
-        clone->componentType = c.type;
+        plan.fields.write(c.record, *clone); // gives the copy its type too
         Component& added = copy.addComponent(std::move(clone));
         made.push_back(&added);
         // A copy whose references all point outside the tree keeps them as written.
