@@ -18,11 +18,11 @@ namespace deeper {
 
 void registerLevelComponents() {
     ComponentRegistry::registerType<mapGenerator>("mapGenerator");
-    ComponentRegistry::registerType<AutomaticDoorScr>("AutomaticDoorScr");
+    ComponentRegistry::registerCopyable<AutomaticDoorScr>("AutomaticDoorScr");
     ComponentRegistry::registerType<RoomsLIb>("RoomsLIb");
-    ComponentRegistry::registerType<OneBlockRoom>("OneBlockRoom");
+    ComponentRegistry::registerCopyable<OneBlockRoom>("OneBlockRoom");
     ComponentRegistry::registerType<pipePlacer>("pipePlacer");
-    ComponentRegistry::registerType<storageItemsGenerator>("storageItemsGenerator");
+    ComponentRegistry::registerCopyable<storageItemsGenerator>("storageItemsGenerator");
     ComponentRegistry::registerType<GateRoomScr>("GateRoomScr");
     ComponentRegistry::registerType<controllerScr>("controllerScr");
     ComponentRegistry::registerType<fuzeBox>("fuzeBox");

@@ -7,7 +7,7 @@
 namespace deeper {
 
 void registerLightingComponents() {
-    ComponentRegistry::registerType<LightScr>("LightScr");
+    ComponentRegistry::registerCopyable<LightScr>("LightScr");
     ComponentRegistry::registerType<LightDrawOptimizer>("LightDrawOptimizer");
 }
 

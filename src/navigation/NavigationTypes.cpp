@@ -8,7 +8,7 @@ namespace deeper {
 
 void registerNavigationTypes() {
     ComponentRegistry::registerType<WayPoints>("WayPoints");
-    ComponentRegistry::registerType<WayPointsEditor>("WayPointsEditor");
+    ComponentRegistry::registerCopyable<WayPointsEditor>("WayPointsEditor");
 }
 
 } // namespace deeper

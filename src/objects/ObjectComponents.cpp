@@ -12,8 +12,8 @@
 namespace deeper {
 
 void registerObjectComponents() {
-    ComponentRegistry::registerType<throwable>("throwable");
-    ComponentRegistry::registerType<StandartDoorScr>("StandartDoorScr");
+    ComponentRegistry::registerCopyable<throwable>("throwable");
+    ComponentRegistry::registerCopyable<StandartDoorScr>("StandartDoorScr");
     ComponentRegistry::registerType<DoorActivator>("DoorActivator");
     ComponentRegistry::registerType<MiniMap>("MiniMap");
     ComponentRegistry::registerType<TimeWarpDegreeDetector>("TimeWarpDegreeDetector");

@@ -7,14 +7,20 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Asset.h"
+#include "platform/data/Assets.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Instantiate.h"
+#include "platform/data/Prefab.h"
+#include "platform/data/SceneFile.h"
+#include "platform/physics/Layers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -228,6 +234,125 @@ TEST_P(FieldCopyTest, InstantiateCopiesEveryDeclaredField) {
                     << partCopy.components()[i]->typeName() << " beside " << GetParam();
             }
         }
+    }
+}
+
+// Every declared field of every component of a tree, each line named by the
+// component's place, with its object's name, tag, layer, flag and pose.
+std::vector<std::string> dumpTree(const SceneObject& root) {
+    Labels labels;
+    labelTree(root, "", labels);
+    std::vector<std::string> lines;
+    for (const auto& [handled, label] : labels) {
+        const auto* component = dynamic_cast<const Component*>(handled);
+        if (component && !component->isTransform()) {
+            for (const std::string& line : dump(const_cast<Component&>(*component), labels)) {
+                lines.push_back(label + " " + component->typeName() + "." + line);
+            }
+        } else if (const auto* object = dynamic_cast<const SceneObject*>(handled)) {
+            const Transform& t = object->transform();
+            std::ostringstream out;
+            out << label << " object " << object->name << " tag=" << object->tag << " layer=" << object->layer
+                << " active=" << object->activeSelf() << " pos=" << t.localPosition().x << ',' << t.localPosition().y
+                << ',' << t.localPosition().z << " rot=" << t.localRotation().w << ',' << t.localRotation().x << ','
+                << t.localRotation().y << ',' << t.localRotation().z;
+            lines.push_back(out.str());
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The first line where two dumps part, or "" when they agree.
+std::string firstDifference(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+        const std::string a = i < got.size() ? got[i] : "(nothing)";
+        const std::string b = i < want.size() ? want[i] : "(nothing)";
+        if (a != b) return "copy has " + a + ", field by field " + b;
+    }
+    return "";
+}
+
+// Every prefab a tree names through an asset field, and the prefabs they name.
+class PrefabCollector final : public FieldVisitor {
+public:
+    void visit(const char*, bool&) override {}
+    void visit(const char*, int32_t&) override {}
+    void visit(const char*, float&) override {}
+    void visit(const char*, std::string&) override {}
+    void visit(const char*, Vec2&) override {}
+    void visit(const char*, Vec3&) override {}
+    void visit(const char*, Vec4&) override {}
+    void visit(const char*, Quat&) override {}
+    void visitRef(const char*, RefBase& ref, const RefType&) override {
+        // The templates a scene holds itself: the door, the player, the monsters.
+        auto* object = dynamic_cast<SceneObject*>(ref.getHandled());
+        if (object && !object->activeInHierarchy() && !object->parent()) sceneTemplates.insert(object);
+    }
+    void visitAsset(const char*, AssetRefBase& asset) override {
+        auto prefab = std::dynamic_pointer_cast<Prefab>(asset.sharedAsset());
+        if (prefab && prefabs.insert(prefab).second) walk(prefab->root());
+    }
+    void visitArray(const char*, ArrayField& array) override {
+        for (size_t i = 0; i < array.size(); ++i) array.visitElement(i, *this);
+    }
+    void visitRecord(const char*, RecordField& record) override { record.visitFields(*this); }
+
+    void walk(const SceneObject& object) {
+        for (const auto& component : object.components()) component->visitFields(*this);
+        for (const Transform* child : object.transform().children()) walk(child->object());
+    }
+
+    std::set<std::shared_ptr<Prefab>> prefabs;
+    std::set<SceneObject*> sceneTemplates;
+};
+
+// A level copies its rooms and items from prototypes (a fresh component given
+// the template's fields once, copied memberwise). Each such copy must carry what
+// a copy given the fields one by one carries, and share nothing it declares with
+// the next copy of the same prototype.
+TEST(PrototypeCopyTest, TheFacilityTemplatesCopyAsFieldByField) {
+    registerAllTypes();
+    Assets::setDataRoot(std::string(DEEPER_SOURCE_DIR) + "/data");
+    Assets::setGeneratedRoot(DEEPER_ASSET_DIR);
+    Layers::useForDataFiles();
+    const std::unique_ptr<Scene> level = loadSceneFile("scenes/level.json");
+    PrefabCollector collector;
+    for (const SceneObject* root : level->roots()) collector.walk(*root);
+    std::vector<const SceneObject*> templates(collector.sceneTemplates.begin(), collector.sceneTemplates.end());
+    for (const auto& prefab : collector.prefabs) templates.push_back(&prefab->root());
+    ASSERT_GT(collector.prefabs.size(), 50u) << "the rooms and the items";
+
+    Scene scene;
+    SceneObject& holder = scene.create("Holder");
+    holder.setActive(false);
+    SceneObject& outside = scene.create("Outside", &holder);
+    std::set<std::string> prototyped;
+    for (const SceneObject* original : templates) {
+        SCOPED_TRACE(original->name);
+        const std::vector<std::string> fieldByField = dumpTree(Instantiate(*original, scene, &holder.transform()));
+        CopyPlanScope plans;
+        SceneObject& first = Instantiate(*original, scene, &holder.transform());
+        SceneObject& second = Instantiate(*original, scene, &holder.transform());
+        EXPECT_EQ(firstDifference(dumpTree(first), fieldByField), "");
+        Labels labels;
+        labelTree(first, "", labels);
+        for (const auto& [handled, label] : labels) {
+            auto* component = dynamic_cast<Component*>(const_cast<Handled*>(handled));
+            if (!component || component->isTransform()) continue;
+            if (component->componentType && component->componentType->clone) prototyped.insert(component->typeName());
+            Scrambler scrambler(first, outside);
+            component->visitFields(scrambler);
+            if (Behaviour* behaviour = component->asBehaviour())
+                behaviour->setEnabledBeforeAttach(!behaviour->enabled());
+        }
+        EXPECT_EQ(firstDifference(dumpTree(second), fieldByField), "")
+            << "a copy shares what it declares with the first";
+    }
+    // The level's many components are made from prototypes.
+    for (const char* type : {"MeshRenderer", "BoxCollider", "AudioSource", "PhysicsBody", "throwable",
+                             "storageItemsGenerator", "StandartDoorScr", "Light", "LightScr"}) {
+        EXPECT_EQ(prototyped.count(type), 1u) << type;
     }
 }
 

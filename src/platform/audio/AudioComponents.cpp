@@ -7,7 +7,7 @@
 namespace deeper {
 
 void registerAudioComponents() {
-    ComponentRegistry::registerType<AudioSource>("AudioSource");
+    ComponentRegistry::registerCopyable<AudioSource>("AudioSource");
     ComponentRegistry::registerType<AudioListener>("AudioListener");
 }
 

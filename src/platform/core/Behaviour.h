@@ -55,6 +55,11 @@ public:
     void stopAllSequences();
     bool isSequenceRunning(std::string_view name) const;
 
+protected:
+    // A copy of a prototype (ComponentType::clone) keeps its enabled flag alone:
+    // it is not awake, not live, and has no place in the scene's lists yet.
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
 private:
     friend class Scene;
     bool enabled_ = true;

@@ -21,10 +21,9 @@ struct ComponentType;
 class Component : public Handled {
 public:
     Component() = default;
-    // Components are not copied by constructor: a clone is a new component given
-    // the original's declared fields (ComponentRegistry, copyFields), so no type
+    // Components are never assigned; a clone is a new component given the
+    // original's declared fields (ComponentRegistry, copyFields), so no type
     // repeats its field list in a copy constructor.
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -65,6 +64,13 @@ public:
     // How the registry makes and clones this type; set by the loader and by
     // Instantiate so that copies need no look-up by name.
     const ComponentType* componentType = nullptr;
+
+protected:
+    // Only for copying a prototype that was never attached (ComponentType::clone):
+    // the copy is a new object with its own handle, on no object yet, of the
+    // same type. Copying an attached component would copy its scene state.
+    Component(const Component& other)
+        : Handled(other), componentType(other.componentType), isBehaviour_(other.isBehaviour_) {}
 
 private:
     friend class SceneObject;

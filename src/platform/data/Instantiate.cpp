@@ -205,6 +205,9 @@ struct TreePlan {
         size_t firstRef = 0; // in refs
         size_t refCount = 0;
         bool pointsInside = false;
+        // For a type with clone: a fresh component given the record once, never
+        // attached, of which every copy is a memberwise copy.
+        std::unique_ptr<Component> prototype;
     };
     uint32_t rootIndex = 0; // the root's handle: a later object at the same address is another tree
     uint32_t rootGeneration = 0;
@@ -255,6 +258,10 @@ void readPart(const SceneObject& source, TreePlan& plan, std::vector<uint32_t>& 
         TreePlan::ComponentPart c;
         c.type = &typeOf(*component);
         c.record = plan.fields.read(*component);
+        if (c.type->clone) {
+            c.prototype = c.type->create();
+            plan.fields.write(c.record, *c.prototype);
+        }
         plan.components.push_back(std::move(c));
         handles.push_back(component->handleIndex());
     }
@@ -276,6 +283,15 @@ std::unique_ptr<TreePlan> readPlan(const SceneObject& root) {
     return plan;
 }
 
+// A copy of a planned component: its prototype's memberwise copy, or a fresh one
+// given the record (either gives the copy its type).
+std::unique_ptr<Component> copyComponent(const TreePlan& plan, const TreePlan::ComponentPart& c) {
+    if (c.prototype) return c.type->clone(*c.prototype);
+    std::unique_ptr<Component> fresh = c.type->create();
+    plan.fields.write(c.record, *fresh);
+    return fresh;
+}
+
 // The same steps as copyTree, in the same order, from the plan; returns the place
 // in the plan of the part after this one's subtree.
 size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent, std::vector<Handled*>& made,
@@ -293,9 +309,7 @@ size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent
     for (size_t i = 0; i < part.componentCount; ++i) {
         const size_t planned = part.firstComponent + i;
         const TreePlan::ComponentPart& c = plan.components[planned];
-        std::unique_ptr<Component> clone = c.type->create();
-        plan.fields.write(c.record, *clone); // gives the copy its type too
-        Component& added = copy.addComponent(std::move(clone));
+        Component& added = copy.addComponent(copyComponent(plan, c));
         made.push_back(&added);
         // A copy whose references all point outside the tree keeps them as written.
         if (c.pointsInside) copies.push_back({&added, planned});

@@ -12,9 +12,12 @@ namespace deeper {
 class Collider;
 class PhysicsWorld;
 
-// What a body holds while it lives; never copied.
+// What a body holds while it lives; never copied: a copy of a runtime is a
+// fresh one, and a copied body builds its own.
 struct BodyRuntime {
     BodyRuntime();
+    BodyRuntime(const BodyRuntime&) : BodyRuntime() {}
+    BodyRuntime& operator=(const BodyRuntime&) = delete;
     ~BodyRuntime();
 
     PhysicsWorld* world = nullptr;

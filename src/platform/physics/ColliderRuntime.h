@@ -14,9 +14,12 @@ class PhysicsBody;
 class PhysicsWorld;
 
 // What a collider holds while it lives: the Bullet shape and object and its
-// place in the world. Never copied: a copied collider builds its own.
+// place in the world. Never copied: a copied collider builds its own, so a copy
+// of a runtime is a fresh one.
 struct ColliderRuntime {
     ColliderRuntime();
+    ColliderRuntime(const ColliderRuntime&) : ColliderRuntime() {}
+    ColliderRuntime& operator=(const ColliderRuntime&) = delete;
     ~ColliderRuntime();
 
     PhysicsWorld* world = nullptr; // set while the collider is in a world

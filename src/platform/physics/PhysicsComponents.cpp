@@ -13,13 +13,13 @@
 namespace deeper {
 
 void registerPhysicsComponents() {
-    ComponentRegistry::registerType<BoxCollider>("BoxCollider");
+    ComponentRegistry::registerCopyable<BoxCollider>("BoxCollider");
     ComponentRegistry::registerType<SphereCollider>("SphereCollider");
     ComponentRegistry::registerType<CapsuleCollider>("CapsuleCollider");
     ComponentRegistry::registerType<MeshCollider>("MeshCollider");
-    ComponentRegistry::registerType<CompoundCollider>("CompoundCollider");
+    ComponentRegistry::registerCopyable<CompoundCollider>("CompoundCollider");
     ComponentRegistry::registerType<CharacterBody>("CharacterBody");
-    ComponentRegistry::registerType<PhysicsBody>("PhysicsBody");
+    ComponentRegistry::registerCopyable<PhysicsBody>("PhysicsBody");
     Layers::useForDataFiles();
 }
 

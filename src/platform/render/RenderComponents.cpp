@@ -11,9 +11,9 @@
 namespace deeper {
 
 void registerRenderComponents() {
-    ComponentRegistry::registerType<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::registerCopyable<MeshRenderer>("MeshRenderer");
     ComponentRegistry::registerType<Camera>("Camera");
-    ComponentRegistry::registerType<Light>("Light");
+    ComponentRegistry::registerCopyable<Light>("Light");
     ComponentRegistry::registerType<TextMesh>("TextMesh");
     ComponentRegistry::registerType<RenderEnvironment>("RenderEnvironment");
     Mesh::registerBuiltins();
