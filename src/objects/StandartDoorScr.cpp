@@ -4,6 +4,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
+#include "platform/physics/BoxCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,14 @@ void StandartDoorScr::addImpuls(Vec3 dir, float power) {
 }
 
 float StandartDoorScr::freeEdge() const {
+    const Transform& leaf = doorTransform->transform();
     float x = 0.0f;
-    for (const Transform* part : doorTransform->transform().children()) x += part->localPosition().x;
+    for (const Transform* part : leaf.children()) x += part->localPosition().x;
+    // A leaf drawn in one piece (the cupboards': panel and handle are one mesh)
+    // tells it by the box it is pushed by.
+    if (leaf.children().empty()) {
+        if (const auto* panel = doorTransform->getComponent<BoxCollider>()) x = panel->center().x;
+    }
     return x > 0.0f ? 1.0f : -1.0f;
 }
 

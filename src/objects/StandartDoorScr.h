@@ -66,7 +66,8 @@ private:
     // The share of a world direction across the leaf's face, -1..1.
     float sideMeasure(Vec3 world) const;
     // Which way along its local x the leaf runs from the hinge (+1 or -1), read
-    // from its parts; a leaf without parts counts as running along -x.
+    // from its parts, or without parts from its own box collider; a leaf with
+    // neither counts as running along -x.
     float freeEdge() const;
     void playRandom(const std::vector<AssetRef<AudioClip>>& clips, float volume);
 };

@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CompoundCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -263,20 +264,25 @@ TEST_F(RoomTemplates, HingedDoorsSwingIntoTheRoomClearOfEveryRoute) {
             EXPECT_FALSE(door->openStartSounds.empty());
             EXPECT_FALSE(door->openBangSounds.empty());
             // The leaf is the panel itself, drawn and solid, reaching from the hinge
-            // to the free edge; its one part, the handle, lies towards that edge,
-            // which is how the door tells which way a push swings it.
+            // to the free edge, which is how the door tells which way a push swings
+            // it; the handle is the second part of its mesh, towards that edge.
             const SceneObject& leaf = *door->doorTransform;
             EXPECT_TRUE(leaf.compareTag("door"));
-            EXPECT_NE(leaf.getComponent<MeshRenderer>(), nullptr);
+            const auto* drawn = leaf.getComponent<MeshRenderer>();
+            ASSERT_NE(drawn, nullptr);
             const auto* panel = leaf.getComponent<BoxCollider>();
             ASSERT_NE(panel, nullptr);
             EXPECT_NEAR(std::abs(panel->center().x) * 2.0f, panel->size().x, 1e-4f) << "the panel starts at the hinge";
-            ASSERT_EQ(leaf.transform().childCount(), 1u) << "the handle and nothing else below the leaf";
-            const SceneObject& handle = leaf.transform().child(0).object();
-            EXPECT_NE(handle.getComponent<MeshRenderer>(), nullptr);
-            EXPECT_EQ(handle.components().size(), 1u) << "nothing on the handle but its renderer";
-            EXPECT_GT(handle.transform().localPosition().x * panel->center().x, 0.0f)
-                << "the handle on the free edge's side";
+            EXPECT_EQ(leaf.transform().childCount(), 0u) << "nothing below the leaf: it is drawn in one piece";
+            const Mesh* mesh = drawn->mesh.get();
+            ASSERT_NE(mesh, nullptr);
+            ASSERT_EQ(mesh->submeshes.size(), 2u) << "the panel and its handle";
+            EXPECT_EQ(drawn->materialCount(), 2u) << "a material for the panel and one for the handle";
+            const Mesh::Submesh& handle = mesh->submeshes[1];
+            float handleX = 0.0f;
+            for (uint32_t i = handle.firstIndex; i < handle.firstIndex + handle.indexCount; ++i)
+                handleX += mesh->vertices()[mesh->indices()[i]].position.x;
+            EXPECT_GT(handleX * panel->center().x, 0.0f) << "the handle on the free edge's side";
             const Vec3 hinge = door->transform().position();
             const Quat turn = door->transform().rotation();
             const float width = panel->center().x * 2.0f;

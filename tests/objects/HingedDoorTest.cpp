@@ -3,8 +3,11 @@
 #include "objects/StandartDoorScr.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 
 namespace deeper::objecttest {
 namespace {
@@ -42,6 +45,21 @@ protected:
             if (door->src->clip() == c.get()) return true;
         }
         return false;
+    }
+
+    // The leaf's panel at x along the leaf's local x: a part below the leaf, or
+    // the leaf's own box collider (a leaf drawn in one piece, as the cupboards'
+    // are). Gives where the panel is now.
+    std::function<Vec3()> panelAt(float x, bool onePiece) {
+        if (onePiece) {
+            door->doorTransform->addComponent<BoxCollider>().setCenter(Vec3{x, 0.0f, 0.0f});
+            const Transform* leaf = &door->doorTransform->transform();
+            return [leaf, x] { return leaf->transformPoint(Vec3{x, 0.0f, 0.0f}); };
+        }
+        SceneObject& panel = scene->create("Panel", door->doorTransform.get());
+        panel.transform().setLocalPosition(Vec3{x, 0.0f, 0.0f});
+        const Transform* part = &panel.transform();
+        return [part] { return part->position(); };
     }
 
     StandartDoorScr* door = nullptr;
@@ -129,18 +147,22 @@ INSTANTIATE_TEST_SUITE_P(Speeds, HingedDoorBangs,
 // A pull swings the leaf towards the puller, whichever way the leaf runs from
 // its hinge: the cupboards' leaves run along +x, the bare fixture's along -x.
 struct PullCase {
-    float panelX; // where the leaf's panel sits along the leaf's local x
-    float side;   // the puller's side of the face: +1 along the leaf's local y
+    float panelX;  // where the leaf's panel sits along the leaf's local x
+    float side;    // the puller's side of the face: +1 along the leaf's local y
+    bool onePiece; // the panel is the leaf's own box, not a part below it
 };
+
+void PrintTo(const PullCase& c, std::ostream* out) {
+    *out << "panel at " << c.panelX << (c.onePiece ? " (the leaf's box)" : " (a part)") << ", puller on " << c.side;
+}
 
 class HingedDoorPulls : public HingedDoor, public ::testing::WithParamInterface<PullCase> {};
 
 TEST_P(HingedDoorPulls, APullFromTheSideTheLeafOpensTowardsSwingsItOpen) {
     const PullCase c = GetParam();
-    SceneObject& panel = scene->create("Panel", door->doorTransform.get());
-    panel.transform().setLocalPosition(Vec3{c.panelX, 0.0f, 0.0f});
+    const auto panel = panelAt(c.panelX, c.onePiece);
     const Vec3 hingeAt = door->doorTransform->transform().position();
-    const Vec3 panelBefore = panel.transform().position();
+    const Vec3 panelBefore = panel();
     SceneObject& puller = scene->create("Puller");
     puller.transform().setPosition(hingeAt + door->getResistVect() * c.side);
     for (int i = 0; i < 20; ++i) {
@@ -149,11 +171,12 @@ TEST_P(HingedDoorPulls, APullFromTheSideTheLeafOpensTowardsSwingsItOpen) {
     }
     EXPECT_GT(door->angle, 10.0f) << "the leaf opens";
     const Vec3 towardsPuller = puller.transform().position() - hingeAt;
-    EXPECT_GT(glm::dot(panel.transform().position() - panelBefore, towardsPuller), 0.0f)
-        << "its free edge comes towards the puller";
+    EXPECT_GT(glm::dot(panel() - panelBefore, towardsPuller), 0.0f) << "its free edge comes towards the puller";
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherHand, HingedDoorPulls, ::testing::Values(PullCase{0.3f, 1.0f}, PullCase{-0.3f, -1.0f}));
+INSTANTIATE_TEST_SUITE_P(EitherHand, HingedDoorPulls,
+                         ::testing::Values(PullCase{0.3f, 1.0f, false}, PullCase{-0.3f, -1.0f, false},
+                                           PullCase{0.3f, 1.0f, true}, PullCase{-0.3f, -1.0f, true}));
 
 } // namespace
 } // namespace deeper::objecttest
@@ -164,29 +187,35 @@ namespace {
 // A walk into a half-open leaf drives its free edge along the walk, away from
 // the walker, whichever way the leaf runs from its hinge and from either face.
 struct PushCase {
-    float panelX; // where the leaf's panel sits along the leaf's local x (+: a cupboard's)
-    float side;   // the walk along (+1) or against (-1) the leaf's face normal
+    float panelX;  // where the leaf's panel sits along the leaf's local x (+: a cupboard's)
+    float side;    // the walk along (+1) or against (-1) the leaf's face normal
+    bool onePiece; // the panel is the leaf's own box, not a part below it
 };
+
+void PrintTo(const PushCase& c, std::ostream* out) {
+    *out << "panel at " << c.panelX << (c.onePiece ? " (the leaf's box)" : " (a part)") << ", walk along " << c.side;
+}
 
 class HingedDoorPushes : public HingedDoor, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(HingedDoorPushes, AWalkIntoTheLeafSwingsItsFreeEdgeAwayFromTheWalker) {
     const PushCase c = GetParam();
-    SceneObject& panel = scene->create("Panel", door->doorTransform.get());
-    panel.transform().setLocalPosition(Vec3{c.panelX, 0.0f, 0.0f});
+    const auto panel = panelAt(c.panelX, c.onePiece);
     door->angle = 45.0f;
     door->doorTransform->transform().setLocalRotation(angleAxis(door->angle, kForward));
     const Vec3 walk = door->getResistVect() * c.side;
-    const Vec3 panelBefore = panel.transform().position();
+    const Vec3 panelBefore = panel();
     push(walk, 5);
     ASSERT_NE(door->angle, 45.0f) << "the leaf moves";
-    EXPECT_GT(glm::dot(panel.transform().position() - panelBefore, walk), 0.0f)
+    EXPECT_GT(glm::dot(panel() - panelBefore, walk), 0.0f)
         << "its free edge goes the walker's way, not into the walker";
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherHandEitherFace, HingedDoorPushes,
-                         ::testing::Values(PushCase{0.3f, 1.0f}, PushCase{0.3f, -1.0f}, PushCase{-0.3f, 1.0f},
-                                           PushCase{-0.3f, -1.0f}));
+                         ::testing::Values(PushCase{0.3f, 1.0f, false}, PushCase{0.3f, -1.0f, false},
+                                           PushCase{-0.3f, 1.0f, false}, PushCase{-0.3f, -1.0f, false},
+                                           PushCase{0.3f, 1.0f, true}, PushCase{0.3f, -1.0f, true},
+                                           PushCase{-0.3f, 1.0f, true}, PushCase{-0.3f, -1.0f, true}));
 
 } // namespace
 } // namespace deeper::objecttest

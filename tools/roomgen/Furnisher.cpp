@@ -533,14 +533,15 @@ void Furnisher::scatterPapers(int count, float extent) {
 
 namespace roomgen {
 
-std::string Furnisher::panelMesh(int widthMm, int heightMm) {
+std::string Furnisher::leafMesh(int widthMm, int heightMm) {
     const std::string path =
-        "meshes/kit/cupboard_panel_" + std::to_string(widthMm) + "x" + std::to_string(heightMm) + ".json";
+        "meshes/kit/cupboard_leaf_" + std::to_string(widthMm) + "x" + std::to_string(heightMm) + ".json";
     if (meshes_.has(path)) return path;
     const Leaf parts = leafParts(widthMm, heightMm);
-    Shell panel;
-    panel.box(parts.panelCenter, parts.panelSize, "panel");
-    meshes_.put(path, panel.meshJson());
+    Shell leaf;
+    leaf.box(parts.panelCenter, parts.panelSize, "panel");
+    leaf.box(parts.handleCenter, parts.handleSize, "handle");
+    meshes_.put(path, leaf.meshJson());
     return path;
 }
 
@@ -554,7 +555,7 @@ void Furnisher::hingedDoors(const Storage& st, const Slot& s, float lat0, float 
     const float width = (lat1 - lat0) / static_cast<float>(count);
     const int leafWidth = static_cast<int>(std::lround((width - 0.02f - 0.01f) * 1000.0f));
     const int leafHeight = static_cast<int>(std::lround((height - 0.02f) * 1000.0f));
-    const std::string mesh = panelMesh(leafWidth, leafHeight);
+    const std::string mesh = leafMesh(leafWidth, leafHeight);
     const Leaf parts = leafParts(leafWidth, leafHeight);
     for (int i = 0; i < count; ++i) {
         const std::string name = "Door" + std::to_string(i);
@@ -580,15 +581,12 @@ void Furnisher::hingedDoors(const Storage& st, const Slot& s, float lat0, float 
                       {"MaxAngle", 100.0f},
                       {"doorOpenSpeed", 900.0f}});
         // The leaf is the panel, tagged for the player's push and the use button's
-        // pull; its handle is drawn apart, in metal, and tells the door which way
-        // the leaf runs from the hinge.
+        // pull; its handle is part of its mesh, drawn in metal, and its panel's box
+        // tells the door which way the leaf runs from the hinge.
         Node& leaf = door.child("Leaf");
         leaf.tag = "door";
-        leaf.add("MeshRenderer", Json{{"mesh", mesh}, {"materials", Json::array({m("accent")})}});
+        leaf.add("MeshRenderer", Json{{"mesh", mesh}, {"materials", Json::array({m("accent"), m("metal")})}});
         leaf.add("BoxCollider", Json{{"center", toJson(parts.panelCenter)}, {"size", toJson(parts.panelSize)}});
-        Node& handle = leaf.child("Handle", parts.handleCenter);
-        handle.scale = parts.handleSize;
-        handle.add("MeshRenderer", Json{{"mesh", "meshes/builtin/cube"}, {"materials", Json::array({m("metal")})}});
     }
 }
 

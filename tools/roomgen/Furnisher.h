@@ -23,7 +23,7 @@ constexpr int kLooseItemId = 0;
 constexpr int kFuseId = 1;
 
 // Puts the biome's furniture into a room: the bodies go into the room's shell,
-// the places where items may lie become storages under `storages`; the panels of
+// the places where items may lie become storages under `storages`; the leaves of
 // cupboard doors go into `meshes` (one kit mesh per size).
 class Furnisher {
 public:
@@ -77,9 +77,10 @@ private:
     void valveWheel(const Side& side, float lat, float pipeFront);
     // Hinged doors across the front of a shelf unit (depth d0) from lat0 to lat1.
     void hingedDoors(const Storage& st, const Slot& s, float lat0, float lat1, float d0, float height);
-    // The kit mesh of a cupboard door's panel of this width and height in
-    // millimetres, running from the hinge; written once, the path returned.
-    std::string panelMesh(int widthMm, int heightMm);
+    // The kit mesh of a cupboard door's leaf of this width and height in
+    // millimetres, running from the hinge: the panel (submesh 0) and its handle
+    // (submesh 1); written once, the path returned.
+    std::string leafMesh(int widthMm, int heightMm);
     // A world point in the storage's own frame.
     static V3 local(const Storage& st, V3 world);
 
