@@ -13,23 +13,23 @@ struct Slot {
     uint32_t generation = 1;
 };
 
-// Slots live in pages of a fixed size, added as the table fills: a level holds
-// about 200,000 handles, and one list grown by doubling kept up to twice that
-// (and both lists at once while it moved). A slot never moves once made.
+// Slots live in pages of a fixed size, added as the table fills: one list grown
+// by doubling kept up to twice what a level needs (and both lists at once while
+// it moved). A slot never moves once made.
 constexpr uint32_t kPageBits = 12;
 constexpr uint32_t kPageSlots = 1u << kPageBits;
 
-// Free slots are handed out lowest first, from a bitmap: a level copies tens of
-// thousands of objects in one frame, and filling the table in order keeps those
-// writes in the cache, where slots freed in the order the last level was torn
-// down would scatter them across it.
+// Free slots are handed out lowest first, from a bitmap: a level hands out tens
+// of thousands in one frame, and filling the table in order keeps those writes
+// in the cache, where slots freed in the order the last level was torn down
+// would scatter them across it.
 struct HandleTable {
     std::vector<std::unique_ptr<Slot[]>> pages;
     uint32_t slotCount = 1;            // slot 0 is never used: index 0 means none
     std::vector<uint64_t> freeBits{0}; // bit i of word w: slot 64w + i is free
     size_t lowestFreeWord = 0;         // no free slot lies in an earlier word
     uint32_t freeCount = 0;
-    uint32_t live = 0;
+    uint32_t held = 0; // slots in use
 
     HandleTable() { pages.push_back(std::make_unique<Slot[]>(kPageSlots)); }
     Slot& slot(uint32_t index) const { return pages[index >> kPageBits][index & (kPageSlots - 1)]; }
@@ -63,22 +63,21 @@ uint32_t takeFreeSlot(HandleTable& t) {
     return static_cast<uint32_t>(w * 64 + static_cast<size_t>(bit));
 }
 
-void acquire(Handled* object, uint32_t& index, uint32_t& generation) {
-    HandleTable& t = table();
-    index = t.freeCount == 0 ? appendSlot(t) : takeFreeSlot(t);
-    Slot& slot = t.slot(index);
-    slot.object = object;
-    generation = slot.generation;
-    ++t.live;
-}
-
 } // namespace
 
-Handled::Handled() { acquire(this, index_, generation_); }
-
-Handled::Handled(const Handled&) { acquire(this, index_, generation_); }
+// Out of line: only the few objects something points at come here.
+[[gnu::noinline]] void Handled::takeSlot() const {
+    HandleTable& t = table();
+    index_ = t.freeCount == 0 ? appendSlot(t) : takeFreeSlot(t);
+    Slot& slot = t.slot(index_);
+    slot.object = const_cast<Handled*>(this);
+    generation_ = slot.generation;
+    ++t.held;
+}
 
 Handled::~Handled() {
+    --live_;
+    if (index_ == 0) return;
     HandleTable& t = table();
     Slot& slot = t.slot(index_);
     slot.object = nullptr;
@@ -87,7 +86,7 @@ Handled::~Handled() {
     t.freeBits[word] |= uint64_t{1} << (index_ % 64);
     t.lowestFreeWord = std::min(t.lowestFreeWord, word);
     ++t.freeCount;
-    --t.live;
+    --t.held;
 }
 
 Handled* resolveHandle(uint32_t index, uint32_t generation) {
@@ -97,6 +96,8 @@ Handled* resolveHandle(uint32_t index, uint32_t generation) {
     return slot.generation == generation ? slot.object : nullptr;
 }
 
-uint32_t liveHandleCount() { return table().live; }
+uint32_t liveHandleCount() { return Handled::live_; }
+
+uint32_t heldHandleSlots() { return table().held; }
 
 } // namespace deeper

@@ -103,7 +103,7 @@ Scene::ActivationBatch::~ActivationBatch() {
     std::vector<SceneObject*> batched = std::move(scene_.batched_);
     scene_.batched_ = std::move(scene_.spareBatched_);
     scene_.batched_.clear();
-    std::vector<Ref<SceneObject>> tops = std::move(scene_.spareTops_);
+    std::vector<SceneObject*> tops = std::move(scene_.spareTops_);
     tops.clear();
     for (SceneObject* o : batched) o->inBatch_ = false;
     if (scene_.discardBatch_) {
@@ -114,12 +114,10 @@ Scene::ActivationBatch::~ActivationBatch() {
             // A parent that is itself batched wakes the whole subtree at once.
             bool covered = false;
             for (SceneObject* p = o->parent(); p && !covered; p = p->parent()) covered = p->inBatchMark_;
-            if (!covered) tops.emplace_back(o);
+            if (!covered) tops.push_back(o);
         }
         for (SceneObject* o : batched) o->inBatchMark_ = false;
-        for (const auto& top : tops) {
-            if (SceneObject* alive = top.get()) scene_.refreshTree(*alive);
-        }
+        scene_.wakeTops(tops);
     }
     batched.clear();
     scene_.spareBatched_ = std::move(batched);
@@ -127,22 +125,56 @@ Scene::ActivationBatch::~ActivationBatch() {
     scene_.spareTops_ = std::move(tops);
 }
 
+void Scene::wakeTops(const std::vector<SceneObject*>& tops) {
+    // A copy is one tree, so nothing runs before its one top is walked; where there
+    // are more, the hooks of one may destroy the next, which is asked after by handle.
+    if (tops.size() == 1) {
+        refreshTree(*tops.front());
+        return;
+    }
+    std::vector<Ref<SceneObject>> asked(tops.begin(), tops.end());
+    for (const auto& top : asked) {
+        if (SceneObject* alive = top.get()) refreshTree(*alive);
+    }
+}
+
+// The objects the walks are in, innermost last. Hooks may destroy one there and
+// then, which clears its entry: asking the handle table instead would give a
+// handle to every part of every room a level places, and most need none.
+class Scene::Walk {
+public:
+    Walk(std::vector<SceneObject*>& walking, SceneObject& object) : walking_(walking), depth_(walking.size()) {
+        walking.push_back(&object);
+    }
+    ~Walk() { walking_.pop_back(); }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    bool alive() const { return walking_[depth_] != nullptr; }
+    // Clears every walk in an object of the destroyed tree.
+    static void forget(std::vector<SceneObject*>& walking, const std::vector<SceneObject*>& tree) {
+        for (SceneObject*& o : walking) {
+            if (o && std::find(tree.begin(), tree.end(), o) != tree.end()) o = nullptr;
+        }
+    }
+
+private:
+    std::vector<SceneObject*>& walking_;
+    size_t depth_;
+};
+
 void Scene::refreshTree(SceneObject& root) {
     if (batchDepth_ > 0) {
         addToBatch(root);
         return;
     }
     // Hooks may add components or children, or destroy the object there and then;
-    // walk by index, re-read sizes, and ask the handle table whether the object is
-    // still there only once something was destroyed: a level asks this of every
-    // part of every room it places.
-    const Ref<SceneObject> object(root);
-    const uint64_t destroysBefore = destroysNow_;
-    auto alive = [&] { return destroysNow_ == destroysBefore || object; };
-    for (size_t i = 0; alive() && i < root.components_.size(); ++i) {
+    // walk by index and re-read sizes.
+    const Walk walk(walking_, root);
+    for (size_t i = 0; walk.alive() && i < root.components_.size(); ++i) {
         if (auto* behaviour = root.components_[i]->asBehaviour()) refreshBehaviour(*behaviour);
     }
-    for (size_t i = 0; alive() && i < root.transform_.children_.size(); ++i) {
+    for (size_t i = 0; walk.alive() && i < root.transform_.children_.size(); ++i) {
         SceneObject& child = root.transform_.children_[i]->object();
         const bool now = child.activeSelf_ && root.activeInHierarchy_;
         if (now != child.activeInHierarchy_) {
@@ -161,14 +193,21 @@ void Scene::refreshBehaviour(Behaviour& b) {
     }
     if (b.destroyed_) return;
     SceneObject& object = b.object();
-    if (object.activeInHierarchy_ && !b.awakened_) wake(b);
+    // A hook that destroys the object there and then takes the behaviour with it;
+    // nothing of either is read after a hook that did.
+    if (object.activeInHierarchy_ && !b.awakened_) {
+        const Walk walk(walking_, object);
+        wake(b);
+        if (!walk.alive()) return;
+    }
     const bool shouldBeLive = b.enabled_ && b.awakened_ && object.activeInHierarchy_ && !b.destroyed_;
     if (shouldBeLive && !b.live_) {
         enterLive(b);
     } else if (!shouldBeLive && b.live_) {
+        const Walk walk(walking_, object);
         leaveLive(b);
         // Deactivation ends the object's sequences; disabling the behaviour does not.
-        if (!object.activeInHierarchy_ && b.sequencesStarted_) sequences_.stopAll(b);
+        if (walk.alive() && !object.activeInHierarchy_ && b.sequencesStarted_) sequences_.stopAll(b);
     } else if (!object.activeInHierarchy_ && b.sequencesStarted_) {
         sequences_.stopAll(b);
     }
@@ -313,9 +352,9 @@ void Scene::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {
 }
 
 void Scene::destroyNow(SceneObject& object) {
-    ++destroysNow_;
     std::vector<SceneObject*> tree;
     collectTree(object, tree);
+    if (!walking_.empty()) Walk::forget(walking_, tree);
     for (SceneObject* o : tree) {
         o->destroyPending_ = true;
         for (auto& c : o->components_) {

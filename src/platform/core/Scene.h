@@ -83,6 +83,7 @@ private:
     friend class Transform;
 
     void refreshTree(SceneObject& root);
+    void wakeTops(const std::vector<SceneObject*>& tops);
     void addToBatch(SceneObject& object) {
         if (object.inBatch_) return;
         object.inBatch_ = true;
@@ -116,10 +117,11 @@ private:
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<SceneObject*> batched_;
     std::vector<SceneObject*> spareBatched_; // lent to a closing batch, see ~ActivationBatch
-    std::vector<Ref<SceneObject>> spareTops_;
+    std::vector<SceneObject*> spareTops_;
     SequenceRunner sequences_;
     int batchDepth_ = 0;
-    uint64_t destroysNow_ = 0; // objects destroyed at once, so walks know when to look again
+    class Walk;
+    std::vector<SceneObject*> walking_; // the objects the walks are in, see refreshTree
     bool updatesDirty_ = false;
     bool startsDirty_ = false;
     bool discardBatch_ = false;

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace deeper {
 namespace {
 
@@ -200,6 +205,127 @@ TEST_F(SceneFixture, PhysicsStepsFollowOwedTime) {
     EXPECT_EQ(steps, 50);
     EXPECT_NEAR(Time::time(), 1.0f, 1e-4f);
     EXPECT_EQ(Time::frameCount(), 60);
+}
+
+// Objects take a slot in the handle table only when a handle is asked for; a
+// level makes about 130,000 objects and components and points at few of them.
+TEST_F(SceneFixture, HandlesAreTakenWhenAskedForAndGivenBackOnDestroy) {
+    const uint32_t liveBefore = liveHandleCount();
+    const uint32_t slotsBefore = heldHandleSlots();
+    SceneObject& room = scene.create("room");
+    std::vector<SceneObject*> points;
+    for (int i = 0; i < 40; ++i) points.push_back(&scene.create("P" + std::to_string(i), &room));
+    auto& lamp = points[7]->addComponent<Quiet>();
+    EXPECT_EQ(liveHandleCount(), liveBefore + 2 * 41 + 1) << "every object, transform and component is alive";
+    EXPECT_EQ(heldHandleSlots(), slotsBefore) << "nothing asked for a handle yet";
+
+    Ref<Quiet> lampRef(lamp);
+    Ref<SceneObject> pointRef(*points[3]);
+    EXPECT_EQ(heldHandleSlots(), slotsBefore + 2);
+    EXPECT_EQ(lampRef.get(), &lamp);
+    EXPECT_EQ(Ref<SceneObject>(*points[3]).index(), pointRef.index()) << "asked again, the same handle";
+
+    // Destroying frees the slot; the next object to ask takes it, and the old
+    // handle must not answer for the new object.
+    const uint32_t freed = pointRef.index();
+    scene.destroyImmediate(*points[3]);
+    EXPECT_FALSE(pointRef);
+    EXPECT_EQ(heldHandleSlots(), slotsBefore + 1);
+    SceneObject& later = scene.create("later");
+    ASSERT_EQ(later.handleIndex(), freed);
+    EXPECT_FALSE(pointRef);
+    EXPECT_FALSE(pointRef.sameHandle(Ref<SceneObject>(later)));
+    EXPECT_EQ(Ref<SceneObject>(later).get(), &later);
+
+    scene.destroyImmediate(room);
+    scene.destroyImmediate(later);
+    EXPECT_FALSE(lampRef);
+    EXPECT_EQ(liveHandleCount(), liveBefore);
+    EXPECT_EQ(heldHandleSlots(), slotsBefore);
+}
+
+// Destroys an object there and then from a hook, as a loader's cleanup might.
+class Demolisher : public Behaviour {
+public:
+    const char* typeName() const override { return "Demolisher"; }
+    void onEnable() override { demolish("enable", onEnableVictim); }
+    void onDisable() override { demolish("disable", onDisableVictim); }
+    Journal* journal = nullptr;
+    SceneObject* onEnableVictim = nullptr;
+    SceneObject* onDisableVictim = nullptr;
+
+private:
+    void demolish(const char* hook, SceneObject* victim) {
+        if (journal) journal->push_back(std::string("d:") + hook);
+        if (victim) scene().destroyImmediate(*victim);
+    }
+};
+
+// A walk that wakes or hides a tree must stop at an object a hook destroyed
+// under it (the address sanitizer reports a walk that reads it after), and a
+// batch must not wake a second tree the first one's hooks destroyed.
+TEST_F(SceneFixture, AWalkStopsAtWhatItsHooksDestroy) {
+    enum class Way { batch, activate, hide };
+    enum class Victim { root, nextSibling, nextRoot };
+    struct Case {
+        const char* name;
+        Way way;
+        Victim victim;
+        Journal wanted;
+    };
+    const Journal rootGoesWhileWaking = {"root:awake",   "root:enable",  "a:awake",   "a:enable",  "d:enable",
+                                         "root:disable", "root:destroy", "a:disable", "a:destroy", "d:disable"};
+    const Journal siblingGoesWhileWaking = {"root:awake", "root:enable", "a:awake", "a:enable", "d:enable"};
+    const std::vector<Case> cases = {
+        {"a batch wakes, the root goes", Way::batch, Victim::root, rootGoesWhileWaking},
+        {"a batch wakes, the next sibling goes", Way::batch, Victim::nextSibling, siblingGoesWhileWaking},
+        {"a batch wakes, the next tree goes",
+         Way::batch,
+         Victim::nextRoot,
+         {"root:awake", "root:enable", "a:awake", "a:enable", "d:enable", "b:awake", "b:enable"}},
+        {"activating, the root goes", Way::activate, Victim::root, rootGoesWhileWaking},
+        {"activating, the next sibling goes", Way::activate, Victim::nextSibling, siblingGoesWhileWaking},
+        {"hiding, the root goes",
+         Way::hide,
+         Victim::root,
+         {"root:disable", "a:disable", "d:disable", "root:destroy", "a:destroy", "b:disable", "b:destroy"}},
+        {"hiding, the next sibling goes",
+         Way::hide,
+         Victim::nextSibling,
+         {"root:disable", "a:disable", "d:disable", "b:disable", "b:destroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t liveBefore = liveHandleCount();
+        SceneObject* root = nullptr;
+        {
+            std::optional<Scene::ActivationBatch> batch;
+            if (c.way == Way::batch) batch.emplace(scene);
+            root = &scene.create("root");
+            if (c.way == Way::activate) root->setActive(false);
+            root->addComponent(std::make_unique<Recorder>(&journal, "root"));
+            scene.create("a", root).addComponent(std::make_unique<Recorder>(&journal, "a"));
+            auto& demolisher = scene.create("d", root).addComponent<Demolisher>();
+            SceneObject& sibling = scene.create("b", root);
+            sibling.addComponent(std::make_unique<Recorder>(&journal, "b"));
+            SceneObject* victim = c.victim == Victim::root ? root : &sibling;
+            if (c.victim == Victim::nextRoot) {
+                victim = &scene.create("next");
+                victim->addComponent(std::make_unique<Recorder>(&journal, "next"));
+            }
+            demolisher.journal = &journal;
+            (c.way == Way::hide ? demolisher.onDisableVictim : demolisher.onEnableVictim) = victim;
+        }
+        if (c.way == Way::activate) root->setActive(true);
+        if (c.way == Way::hide) {
+            journal.clear();
+            root->setActive(false);
+        }
+        EXPECT_EQ(journal, c.wanted);
+        while (!scene.roots().empty()) scene.destroyImmediate(*scene.roots().back());
+        EXPECT_EQ(liveHandleCount(), liveBefore);
+        journal.clear();
+    }
 }
 
 TEST_F(SceneFixture, SceneTeardownRunsDestroyHooks) {
