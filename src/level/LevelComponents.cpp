@@ -23,10 +23,10 @@ void registerLevelComponents() {
     ComponentRegistry::registerCopyable<OneBlockRoom>("OneBlockRoom");
     ComponentRegistry::registerType<pipePlacer>("pipePlacer");
     ComponentRegistry::registerCopyable<storageItemsGenerator>("storageItemsGenerator");
-    ComponentRegistry::registerType<GateRoomScr>("GateRoomScr");
-    ComponentRegistry::registerType<controllerScr>("controllerScr");
-    ComponentRegistry::registerType<fuzeBox>("fuzeBox");
-    ComponentRegistry::registerType<GateScr>("GateScr");
+    ComponentRegistry::registerCopyable<GateRoomScr>("GateRoomScr");
+    ComponentRegistry::registerCopyable<controllerScr>("controllerScr");
+    ComponentRegistry::registerCopyable<fuzeBox>("fuzeBox");
+    ComponentRegistry::registerCopyable<GateScr>("GateScr");
     ComponentRegistry::registerType<elevator>("elevator");
     ComponentRegistry::registerType<button>("button");
 }
