@@ -44,12 +44,12 @@ bool allSet(const std::vector<AssetRef<Prefab>>& assets) {
 
 void checkStorage(const storageItemsGenerator& storage, Problems& out) {
     const std::string name = "storage \"" + storage.object().name + "\"";
-    if (storage.spawnPoints.size() != storage.spawnIds.size()) {
-        out.add(name + " has " + std::to_string(storage.spawnPoints.size()) + " spawnPoints but " +
+    if (storage.spotCount() != storage.spawnIds.size()) {
+        out.add(name + " has " + std::to_string(storage.spotCount()) + " spawn points but " +
                 std::to_string(storage.spawnIds.size()) + " spawnIds");
     }
     if (!allSet(storage.spawnPoints)) out.add(name + " has a spawn point that is not set");
-    if (!storage.spawnPoints.empty() && storage.items.empty()) out.add(name + " has spawn points but no items");
+    if (storage.spotCount() != 0 && storage.items.empty()) out.add(name + " has spawn points but no items");
     if (!allSet(storage.items)) out.add(name + " has an item that names no template");
 }
 

@@ -68,6 +68,7 @@ void storageItemsGenerator::visitFields(FieldVisitor& v) {
     field(v, "randomRotation", randomRotation);
     field(v, "items", items);
     field(v, "spawnPoints", spawnPoints);
+    field(v, "spotPositions", spotPositions);
     field(v, "spawnIds", spawnIds);
 }
 
@@ -81,19 +82,22 @@ std::string storageItemsGenerator::describe() const {
 void storageItemsGenerator::Init() {
     positions.clear();
     posIds.clear();
-    if (spawnPoints.size() != spawnIds.size()) {
+    const size_t spots = spotCount();
+    if (spots != spawnIds.size()) {
         Log::error("problem with spawnpoints in storage");
         return;
     }
+    // An unset spot is an error however the draws fall.
+    for (const Ref<Transform>& point : spawnPoints) (void)*point;
     // Without a generator in the scene (a room shown on its own) the items simply
     // have no generator to report to.
     gen = nullptr;
     if (SceneObject* map = scene().find("Map")) gen = map->getComponent<mapGenerator>();
 
     // A level fills a few thousand storages: each list is made at its final size.
-    posIds.reserve(spawnPoints.size());
-    positions.reserve(spawnPoints.size());
-    for (size_t i = 0; i < spawnPoints.size(); ++i) {
+    posIds.reserve(spots);
+    positions.reserve(spots);
+    for (size_t i = 0; i < spots; ++i) {
         const int32_t id = spawnIds[i];
         auto it = std::find(posIds.begin(), posIds.end(), id);
         if (it == posIds.end()) {
@@ -102,20 +106,19 @@ void storageItemsGenerator::Init() {
             positions.emplace_back().reserve(static_cast<size_t>(std::count(rest, spawnIds.end(), id)));
             it = posIds.end() - 1;
         }
-        positions[static_cast<size_t>(it - posIds.begin())].push_back(&*spawnPoints[i]);
+        positions[static_cast<size_t>(it - posIds.begin())].push_back(i);
     }
     // The storage's own turn, worked out once for all its items.
     const float yaw = knownEulerDegrees(transform().rotation()).y;
-    for (size_t i = 0; i < spawnPoints.size(); ++i) {
+    for (size_t i = 0; i < spots; ++i) {
         if (Random::Range(0, 3) == 0) continue; // one spot in three stays free
         const int pick = Random::Range(0, static_cast<int>(items.size()));
         const Prefab* item = items.empty() ? nullptr : items[static_cast<size_t>(pick)].get();
         if (!item) throw IndexError(describe() + " has a spawn point but no item to put there");
-        Transform& spot = *spawnPoints[i];
-        place(item->root(), spot, yaw);
+        place(item->root(), spotPosition(i), yaw);
         const size_t list = static_cast<size_t>(std::find(posIds.begin(), posIds.end(), spawnIds[i]) - posIds.begin());
         auto& free = positions[list];
-        free.erase(std::find(free.begin(), free.end(), &spot));
+        free.erase(std::find(free.begin(), free.end(), i));
     }
 }
 
@@ -125,8 +128,7 @@ bool storageItemsGenerator::GenObject(const SceneObject& obj, int32_t GenId) {
     auto& free = positions[static_cast<size_t>(it - posIds.begin())];
     if (free.empty()) return false;
     const size_t j = static_cast<size_t>(Random::Range(0, static_cast<int>(free.size())));
-    Transform* spot = free[j];
-    place(obj, *spot, knownEulerDegrees(transform().rotation()).y);
+    place(obj, spotPosition(free[j]), knownEulerDegrees(transform().rotation()).y);
     free.erase(free.begin() + static_cast<std::ptrdiff_t>(j));
     return true;
 }
@@ -137,7 +139,18 @@ int storageItemsGenerator::freeCount(int32_t id) const {
     return static_cast<int>(positions[static_cast<size_t>(it - posIds.begin())].size());
 }
 
-void storageItemsGenerator::place(const SceneObject& original, Transform& spot, float storageYaw) {
+// A plain place is where a spot object standing on the storage at that local
+// position would be: the same walk up the same parents.
+Vec3 storageItemsGenerator::spotPosition(size_t i) const {
+    if (i < spawnPoints.size()) return spawnPoints[i]->position();
+    const size_t plain = i - spawnPoints.size();
+    if (plain >= spotPositions.size()) {
+        throw IndexError(describe() + " has no spot " + std::to_string(i));
+    }
+    return transform().transformPoint(spotPositions[plain]);
+}
+
+void storageItemsGenerator::place(const SceneObject& original, Vec3 spot, float storageYaw) {
     const float yaw =
         randomRotation ? static_cast<float>(Random::Range(0, 360)) : static_cast<float>(Random::Range(0, 2)) * 180.0f;
     // Built under the storage so that the item shows and hides with its room.
@@ -145,7 +158,7 @@ void storageItemsGenerator::place(const SceneObject& original, Transform& spot, 
     // fuse is "fuze(Clone)").
     SceneObject& copy = Instantiate(original, scene(), &transform());
     const Vec3 own = knownEulerDegrees(original.transform().localRotation());
-    copy.transform().setPosition(spot.position());
+    copy.transform().setPosition(spot);
     copy.transform().setRotation(knownRotation(Vec3{own.x, storageYaw + own.y + yaw, own.z}));
     for (LevelItem* item : copy.getComponentsInChildren<LevelItem>(true)) {
         item->putInLevel(gen.get());

@@ -29,20 +29,28 @@ public:
 
     // The free spots of one id; -1 when the storage has no spot of that id.
     int freeCount(int32_t id) const;
+    // Spots are numbered the objects' first, then the plain places.
+    size_t spotCount() const { return spawnPoints.size() + spotPositions.size(); }
+    // Where spot i lies in the world.
+    Vec3 spotPosition(size_t i) const;
 
     // Scene data.
     bool randomRotation = false; // any yaw, or only the storage's own yaw or its reverse
     std::vector<AssetRef<Prefab>> items;
-    std::vector<Ref<Transform>> spawnPoints;
-    std::vector<int32_t> spawnIds; // the id of each spawn point
+    std::vector<Ref<Transform>> spawnPoints; // spots that are objects of their own
+    // Spots that are only a place in the storage's own frame. The room tool writes
+    // these: a level has thousands of spots, and an object for each one is an
+    // object to copy, wake and hide with every room.
+    std::vector<Vec3> spotPositions;
+    std::vector<int32_t> spawnIds; // the id of each spot
 
     // Built by Init.
     Ref<mapGenerator> gen;
-    std::vector<std::vector<Transform*>> positions; // free spots, one list per id
-    std::vector<int32_t> posIds;                    // the id of each list, in order of first appearance
+    std::vector<std::vector<size_t>> positions; // free spots by number, one list per id
+    std::vector<int32_t> posIds;                // the id of each list, in order of first appearance
 
 private:
-    void place(const SceneObject& original, Transform& spot, float storageYaw);
+    void place(const SceneObject& original, Vec3 spot, float storageYaw);
     std::string describe() const;
 };
 

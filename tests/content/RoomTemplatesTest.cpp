@@ -205,9 +205,9 @@ TEST_F(RoomTemplates, ItemsLieOnFreeSurfacesAndWaypointLinksStayClear) {
         for (const GateScr* g : root.getComponentsInChildren<GateScr>(true)) gateObjects.push_back(&g->object());
         const std::vector<WorldBox> furniture = solidBoxes(root, gateObjects);
         for (const storageItemsGenerator* s : root.getComponentsInChildren<storageItemsGenerator>(true)) {
-            ASSERT_EQ(s->spawnPoints.size(), s->spawnIds.size());
-            for (size_t i = 0; i < s->spawnPoints.size(); ++i) {
-                const Vec3 p = s->spawnPoints[i]->position();
+            ASSERT_EQ(s->spotCount(), s->spawnIds.size());
+            for (size_t i = 0; i < s->spotCount(); ++i) {
+                const Vec3 p = s->spotPosition(i);
                 // A fuse stands 0.14 tall; loose items are judged by a 0.1 cube.
                 const float half = s->spawnIds[i] == 1 ? 0.06f : 0.05f;
                 const float height = s->spawnIds[i] == 1 ? 0.16f : 0.1f;

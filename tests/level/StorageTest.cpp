@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace deeper {
 namespace {
@@ -19,13 +23,21 @@ using leveltest::LevelScene;
 using leveltest::RoomKit;
 
 // A shelf on the level scene with spots of the given ids, one unit apart along x.
-storageItemsGenerator& makeShelf(LevelScene& level, const std::vector<int32_t>& ids, float yaw = 0.0f) {
+// Spots from firstPlain on are places in the shelf's frame rather than objects, as
+// the room tool writes them.
+storageItemsGenerator& makeShelf(LevelScene& level, const std::vector<int32_t>& ids, float yaw = 0.0f,
+                                 size_t firstPlain = SIZE_MAX) {
     SceneObject& shelf = level.scene.create("Shelf");
     shelf.transform().setEulerAngles(Vec3{0.0f, yaw, 0.0f});
     auto& storage = shelf.addComponent<storageItemsGenerator>();
     for (size_t i = 0; i < ids.size(); ++i) {
+        const Vec3 at{static_cast<float>(i), 1.0f, 0.0f};
+        if (i >= firstPlain) {
+            storage.spotPositions.push_back(at);
+            continue;
+        }
         SceneObject& spot = level.scene.create("Spot " + std::to_string(i), &shelf);
-        spot.transform().setPosition(Vec3{static_cast<float>(i), 1.0f, 0.0f});
+        spot.transform().setLocalPosition(at);
         storage.spawnPoints.emplace_back(&spot.transform());
     }
     storage.spawnIds = ids;
@@ -93,16 +105,68 @@ TEST(Storage, GivesSpecificItemsOnlyToFreeSpotsOfTheirId) {
 }
 
 TEST(Storage, MismatchedSpotsAndIdsLeaveItEmpty) {
+    for (const size_t firstPlain : {SIZE_MAX, size_t{1}}) {
+        LevelScene level;
+        auto& storage = makeShelf(level, {0, 0}, 0.0f, firstPlain);
+        storage.spawnIds.push_back(0);
+        LogCapture log;
+        const RandomState before = Random::state();
+        storage.Init();
+        EXPECT_TRUE(log.contains("problem with spawnpoints in storage"));
+        EXPECT_EQ(Random::state(), before) << "no draws";
+        EXPECT_TRUE(itemsOn(storage).empty());
+        EXPECT_FALSE(storage.GenObject(RoomKit::get().fuse->root(), 0));
+    }
+}
+
+// Every bit of an item's place and turn, its name, and the draws it took.
+struct Placed {
+    std::vector<std::string> names;
+    std::vector<std::array<uint32_t, 7>> poses;
+    RandomState after;
+};
+
+Placed fillShelfInTurnedRoom(uint32_t seed, size_t firstPlain) {
     LevelScene level;
-    auto& storage = makeShelf(level, {0, 0});
-    storage.spawnIds.push_back(0);
-    LogCapture log;
-    const RandomState before = Random::state();
+    SceneObject& room = level.scene.create("Room", &level.gen->object());
+    room.transform().setLocalPosition(Vec3{24.0f, 0.0f, 48.0f});
+    room.transform().setLocalEulerAngles(Vec3{0.0f, 90.0f * static_cast<float>(seed % 4), 0.0f});
+    auto& storage = makeShelf(level, {0, 1, 0, 0, 1, 0}, 0.0f, firstPlain);
+    storage.transform().setParent(&room.transform(), false);
+    storage.transform().setLocalPosition(Vec3{-4.35f, 0.0f, 2.2f});
+    storage.transform().setLocalEulerAngles(Vec3{0.0f, 270.0f, 0.0f});
+    storage.randomRotation = seed % 2 == 0;
+    Random::initState(seed);
     storage.Init();
-    EXPECT_TRUE(log.contains("problem with spawnpoints in storage"));
-    EXPECT_EQ(Random::state(), before) << "no draws";
-    EXPECT_TRUE(itemsOn(storage).empty());
-    EXPECT_FALSE(storage.GenObject(RoomKit::get().fuse->root(), 0));
+    storage.GenObject(RoomKit::get().fuse->root(), RoomKit::kFuseId);
+    Placed out;
+    for (const SceneObject* item : itemsOn(storage)) {
+        const Transform* child = &item->transform();
+        const Vec3 p = child->localPosition();
+        const Quat q = child->localRotation();
+        std::array<uint32_t, 7> bits{};
+        std::memcpy(bits.data(), &p, sizeof(p));
+        std::memcpy(bits.data() + 3, &q, sizeof(q));
+        out.names.push_back(child->object().name);
+        out.poses.push_back(bits);
+    }
+    out.after = Random::state();
+    return out;
+}
+
+// The room tool writes a storage's spots as places in its own frame; the items
+// must land exactly where they would on spot objects, numbered in the same order.
+TEST(Storage, PlainSpotsPlaceItemsOnTheSameBitsAsSpotObjects) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        const Placed objects = fillShelfInTurnedRoom(seed, SIZE_MAX);
+        ASSERT_GE(objects.poses.size(), 2u) << "seed " << seed;
+        for (const size_t firstPlain : {size_t{0}, size_t{2}}) {
+            const Placed plain = fillShelfInTurnedRoom(seed, firstPlain);
+            EXPECT_EQ(plain.names, objects.names) << "seed " << seed << ", plain from " << firstPlain;
+            EXPECT_EQ(plain.poses, objects.poses) << "seed " << seed << ", plain from " << firstPlain;
+            EXPECT_EQ(plain.after, objects.after) << "seed " << seed << ", plain from " << firstPlain;
+        }
+    }
 }
 
 TEST(Storage, ItemsFaceTheStorageOrItsReverseWithoutRandomRotation) {
@@ -165,12 +229,12 @@ TEST(OneBlockRoom, GenObjectTriesTheOtherStoragesAndSpawnsAtSpawnPoints) {
     auto& scr = *room.getComponent<OneBlockRoom>();
     scr.findAllStorages();
     ASSERT_EQ(scr.storages.size(), 2u);
-    extra.positions = {{&spot.transform()}};
+    extra.positions = {{0}};
     extra.posIds = {RoomKit::kFuseId};
     scr.storages.front()->Init();
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         Random::initState(seed);
-        extra.positions = {{&spot.transform()}};
+        extra.positions = {{0}};
         EXPECT_TRUE(scr.GenObject(RoomKit::get().fuse->root(), RoomKit::kFuseId)) << seed;
     }
     EXPECT_FALSE(scr.GenObject(RoomKit::get().fuse->root(), RoomKit::kFuseId)) << "every spot taken";

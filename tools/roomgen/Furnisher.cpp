@@ -44,7 +44,7 @@ Furnisher::Storage Furnisher::storage(const std::string& kind, const Slot& s, fl
     Node& node = storages_.child(name, origin, {0.0f, yaw, 0.0f});
     node.add("storageItemsGenerator", Json{{"randomRotation", randomRotation},
                                            {"items", biome_.items},
-                                           {"spawnPoints", Json::array()},
+                                           {"spotPositions", Json::array()},
                                            {"spawnIds", Json::array()}});
     StorageRecord record;
     record.path = storagesPath_.empty() ? name : storagesPath_ + "/" + name;
@@ -62,10 +62,10 @@ V3 Furnisher::local(const Storage& st, V3 world) {
 
 void Furnisher::point(Storage& st, V3 world, int id) {
     StorageRecord& record = records_[st.record];
-    const std::string name = "P" + std::to_string(record.points);
-    st.node->child(name, local(st, world));
+    // A spot is only a place on the storage, not an object: a level holds
+    // thousands of them.
     Json& fields = st.node->components.back()["fields"];
-    fields["spawnPoints"].push_back(refTo(record.path + "/" + name));
+    fields["spotPositions"].push_back(toJson(local(st, world)));
     fields["spawnIds"].push_back(id);
     record.ids.push_back(id);
     ++record.points;
