@@ -48,6 +48,22 @@ std::shared_ptr<BoxSet> BoxSet::fromJsonText(const std::string& text, const std:
     return std::make_shared<BoxSet>(std::move(boxes));
 }
 
+std::shared_ptr<btCollisionShape> BoxSet::sharedShape(Vec3 scale) const {
+    for (const Shape& s : shapes_)
+        if (s.scale == scale) return s.shape.lock();
+    return nullptr;
+}
+
+void BoxSet::keepShape(Vec3 scale, const std::shared_ptr<btCollisionShape>& shape) {
+    for (Shape& s : shapes_) {
+        if (s.scale == scale) {
+            s.shape = shape;
+            return;
+        }
+    }
+    shapes_.push_back({scale, shape});
+}
+
 std::shared_ptr<BoxSet> BoxSet::loadAsset(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": cannot be read");

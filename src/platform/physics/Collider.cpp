@@ -48,10 +48,12 @@ void Collider::worldPoseInternal(Vec3& position, Quat& rotation) const {
     rotation = transform().rotation();
 }
 
+std::shared_ptr<btCollisionShape> Collider::shapeInternal(Vec3 scale) { return createShapeInternal(scale); }
+
 bool Collider::ensureShapeInternal() {
     const Vec3 scale = glm::abs(transform().lossyScale());
     if (runtime_.shape && !runtime_.shapeDirty && scale == runtime_.shapeScale) return false;
-    runtime_.shape = createShapeInternal(scale);
+    runtime_.shape = shapeInternal(scale);
     runtime_.shapeScale = scale;
     runtime_.shapeDirty = false;
     return true;

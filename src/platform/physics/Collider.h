@@ -43,6 +43,10 @@ public:
     // For the physics world. A shape in the collider's own frame, for the given
     // world scale of its object.
     virtual std::unique_ptr<btCollisionShape> createShapeInternal(Vec3 scale) = 0;
+    // The shape the collider stands with: by default one of its own, made by
+    // createShapeInternal; a collider whose shape comes from a shared asset may
+    // give one that others share too.
+    virtual std::shared_ptr<btCollisionShape> shapeInternal(Vec3 scale);
     // Triangle meshes stay static; a body cannot carry them.
     virtual bool canBeCarriedInternal() const { return true; }
     // Where the shape's frame is in the world: by default the object's rotation

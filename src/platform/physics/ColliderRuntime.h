@@ -23,7 +23,9 @@ struct ColliderRuntime {
     ~ColliderRuntime();
 
     PhysicsWorld* world = nullptr; // set while the collider is in a world
-    std::unique_ptr<btCollisionShape> shape;
+    // Shared by colliders whose shapes are alike: every CompoundCollider naming
+    // one box set at one scale holds the same shape.
+    std::shared_ptr<btCollisionShape> shape;
     Vec3 shapeScale{0.0f}; // the world scale the shape was built for
     bool shapeDirty = true;
     // The collider's own object; unused while a body carries the collider.

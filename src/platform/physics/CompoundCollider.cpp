@@ -43,6 +43,16 @@ void CompoundCollider::visitFields(FieldVisitor& v) {
     field(v, "boxes", boxes);
 }
 
+std::shared_ptr<btCollisionShape> CompoundCollider::shapeInternal(Vec3 scale) {
+    if (!boxes) return createShapeInternal(scale);
+    std::shared_ptr<btCollisionShape> shape = boxes->sharedShape(scale);
+    if (!shape) {
+        shape = createShapeInternal(scale);
+        boxes->keepShape(scale, shape);
+    }
+    return shape;
+}
+
 std::unique_ptr<btCollisionShape> CompoundCollider::createShapeInternal(Vec3 scale) {
     if (!boxes || boxes->boxes().empty()) return std::make_unique<btEmptyShape>();
     const std::vector<BoxSet::Box>& list = boxes->boxes();

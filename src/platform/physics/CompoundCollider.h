@@ -22,6 +22,10 @@ public:
     void visitFields(FieldVisitor& v) override;
     // None or an empty set gives a shape that touches nothing.
     std::unique_ptr<btCollisionShape> createShapeInternal(Vec3 scale) override;
+    // Built once for the set and scale and shared by every collider naming them:
+    // the doors of a level all stand with one shape, each room shell with one
+    // for all its copies.
+    std::shared_ptr<btCollisionShape> shapeInternal(Vec3 scale) override;
 };
 
 } // namespace deeper

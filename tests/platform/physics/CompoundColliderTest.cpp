@@ -1,6 +1,6 @@
 // A room shell as one collider of many boxes: rays, bodies and walkers meet its
-// boxes as they would the same boxes one by one, copies share the boxes, and a
-// bad box file is refused naming the file and the box.
+// boxes as they would the same boxes one by one, copies share the boxes and the
+// shape built from them, and a bad box file is refused naming the file and the box.
 #include "PhysicsFixture.h"
 
 #include "platform/core/Errors.h"
@@ -87,6 +87,31 @@ TEST_F(Shell, CopiesShareTheBoxesAndCollideOnTheirOwn) {
     ASSERT_TRUE(Physics::raycast({0, 5, 42}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.object(), &copy);
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+}
+
+// Colliders naming one box set at one scale stand with one shape, built once (a
+// level's doors, a room shell's copies); at another scale a collider gets a shape
+// of its own, of its own size.
+TEST_F(Shell, CollidersNamingOneSetShareOneShapePerScale) {
+    SceneObject& same = scene.create("same");
+    same.transform().setPosition({0, 0, 40});
+    auto& sameShell = same.addComponent<CompoundCollider>();
+    sameShell.setBoxes(shell.boxes.shared());
+    SceneObject& big = scene.create("big");
+    big.transform().setPosition({0, 0, -40});
+    big.transform().setLocalScale(Vec3{2});
+    auto& bigShell = big.addComponent<CompoundCollider>();
+    bigShell.setBoxes(shell.boxes.shared());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 40}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object(), &same);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f) << "onto the crate, 1 high";
+    ASSERT_TRUE(Physics::raycast({0, 5, -40}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object(), &big);
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f) << "onto the crate twice the size, 2 high";
+    ASSERT_NE(shell.runtimeInternal().shape, nullptr);
+    EXPECT_EQ(sameShell.runtimeInternal().shape, shell.runtimeInternal().shape);
+    EXPECT_NE(bigShell.runtimeInternal().shape, shell.runtimeInternal().shape);
 }
 
 TEST(BoxSetFile, MalformedFilesAreRefusedNamingTheFileAndTheBox) {
