@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -319,9 +319,23 @@ size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent
     return next;
 }
 
+struct KeptPlan {
+    const SceneObject* root;
+    std::unique_ptr<TreePlan> plan;
+};
+
+// The plans by their roots' addresses, sorted: a level looks a plan up for every
+// copy it makes, and a search of a few hundred entries side by side costs less
+// than the scattered nodes of a hash table.
 struct Plans {
     int scopes = 0;
-    std::unordered_map<const SceneObject*, std::unique_ptr<TreePlan>> byRoot;
+    std::vector<KeptPlan> byRoot;
+
+    std::vector<KeptPlan>::iterator find(const SceneObject& root) {
+        return std::lower_bound(byRoot.begin(), byRoot.end(), &root, [](const KeptPlan& k, const SceneObject* r) {
+            return std::less<const SceneObject*>()(k.root, r);
+        });
+    }
 };
 
 Plans& plans() {
@@ -334,12 +348,21 @@ Plans& plans() {
 const TreePlan* planFor(const SceneObject& root) {
     Plans& p = plans();
     if (p.scopes == 0 || root.activeInHierarchy()) return nullptr;
-    std::unique_ptr<TreePlan>& plan = p.byRoot[&root];
-    if (!plan || plan->rootIndex != root.handleIndex() || plan->rootGeneration != root.handleGeneration()) {
-        plan.reset();
-        plan = readPlan(root);
+    auto it = p.find(root);
+    const bool known = it != p.byRoot.end() && it->root == &root;
+    // A later object at the same address is another tree.
+    if (known && it->plan->rootIndex == root.handleIndex() && it->plan->rootGeneration == root.handleGeneration()) {
+        return it->plan.get();
     }
-    return plan.get();
+    std::unique_ptr<TreePlan> fresh = readPlan(root);
+    const TreePlan* read = fresh.get();
+    it = p.find(root); // reading made components, whose constructors might have copied something
+    if (it != p.byRoot.end() && it->root == &root) {
+        it->plan = std::move(fresh);
+    } else {
+        p.byRoot.insert(it, KeptPlan{&root, std::move(fresh)});
+    }
+    return read;
 }
 
 // The lists one copy works with, kept between copies: a level makes thousands of
