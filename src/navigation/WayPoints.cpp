@@ -105,6 +105,7 @@ void WayPoints::point::visitFields(FieldVisitor& v) {
 
 void WayPoints::visitFields(FieldVisitor& v) {
     field(v, "mapID", mapID);
+    field(v, "pointPositions", pointPositions);
     field(v, "pointsPos", pointsPos);
     field(v, "pointsConnections", pointsConnections);
     // The graph is built by each placed room, so a copy starts without one and with
@@ -125,20 +126,35 @@ std::string WayPoints::describe() const {
     return attached() ? "room \"" + object().name + "\" WayPoints" : std::string("WayPoints");
 }
 
+// A place is where a marker standing on the graph's object at that local position
+// would be: the same walk up the same parents.
+Vec3 WayPoints::pointWorldPosition(size_t i) const {
+    if (i < pointPositions.size()) return transform().transformPoint(pointPositions[i]);
+    const size_t marker = i - pointPositions.size();
+    if (marker >= pointsPos.size()) throw IndexError(describe() + " has no point " + std::to_string(i));
+    const Transform* t = pointsPos[marker].get();
+    if (!t) throw MissingReferenceError(describe() + ".pointsPos[" + std::to_string(marker) + "] is not set");
+    return t->position();
+}
+
+bool WayPoints::pointIsSet(size_t i) const {
+    if (i < pointPositions.size()) return true;
+    const size_t marker = i - pointPositions.size();
+    return marker < pointsPos.size() && pointsPos[marker];
+}
+
 void WayPoints::initializeConnections() {
     connectingPoints.clear();
     ConnectedPointsSystems.clear();
     connectedCellIds->clear(); // in place: the cell may already share it
 
-    const size_t n = pointsPos.size();
+    const size_t n = pointCount();
     auto block = std::make_shared<PointBlock>(n);
     std::vector<std::shared_ptr<point>> built(n);
     for (size_t i = 0; i < n; ++i) {
-        Transform* marker = pointsPos[i].get();
-        if (!marker) throw MissingReferenceError(describe() + ".pointsPos[" + std::to_string(i) + "] is not set");
         point& p = block->points[i];
         p.id = static_cast<int32_t>(i);
-        p.pos = marker->position();
+        p.pos = pointWorldPosition(i);
         built[i] = std::shared_ptr<point>(block, &p);
     }
     points = std::move(built);

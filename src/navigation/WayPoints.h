@@ -69,6 +69,14 @@ public:
     void linkToNeighbours(int32_t mapId, const std::vector<int32_t>& connectDirections,
                           const std::vector<WayPoints*>& neighbourGraphs);
 
+    // The places and then the markers: one point each.
+    size_t pointCount() const { return pointPositions.size() + pointsPos.size(); }
+    // Where point i's place or marker stands in the world now; a marker that is not
+    // set raises MissingReferenceError.
+    Vec3 pointWorldPosition(size_t i) const;
+    // Whether point i is a place or a set marker.
+    bool pointIsSet(size_t i) const;
+
     // Index of the point nearest to pos (the lowest index on a tie), -1 without points.
     int32_t getClosestPoint(Vec3 pos) const;
 
@@ -80,8 +88,12 @@ public:
     std::optional<std::vector<Vec3>> gotWay(int32_t from, int32_t To);
 
     // Scene data.
-    int32_t mapID = 0;                          // index of the room's cell in the generator's roomsField
-    std::vector<Ref<Transform>> pointsPos;      // the markers; marker i is point i
+    int32_t mapID = 0; // index of the room's cell in the generator's roomsField
+    // Points that are only a place in the graph's own frame (the room's), numbered
+    // first. The room tool writes these: a level has thousands of points, and a
+    // marker is an object to copy, wake and hide with every room.
+    std::vector<Vec3> pointPositions;
+    std::vector<Ref<Transform>> pointsPos;      // the markers, numbered after the places
     std::vector<std::string> pointsConnections; // connection string of point i at index i
     // Door declarations; none is an authoring mistake that the build refuses, a room
     // without doors holds the empty string.

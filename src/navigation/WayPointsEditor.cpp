@@ -78,13 +78,15 @@ void WayPointsEditor::update() {
 
 int32_t WayPointsEditor::checkPointInData(Transform& p, bool dontAdd) {
     WayPoints& graph = *points;
+    // Markers are numbered after the graph's plain places.
+    const size_t first = graph.pointPositions.size();
     for (size_t i = 0; i < graph.pointsPos.size(); ++i) {
-        if (graph.pointsPos[i].get() == &p) return static_cast<int32_t>(i);
+        if (graph.pointsPos[i].get() == &p) return static_cast<int32_t>(first + i);
     }
     if (dontAdd) return -1;
     graph.pointsPos.emplace_back(&p);
     graph.pointsConnections.emplace_back();
-    return static_cast<int32_t>(graph.pointsPos.size() - 1);
+    return static_cast<int32_t>(graph.pointCount() - 1);
 }
 
 bool WayPointsEditor::chosenPairIsValid(bool& request) {
@@ -148,13 +150,12 @@ void WayPointsEditor::removeLink(int32_t from, int32_t to) {
 void WayPointsEditor::DrawConnections() const {
     const WayPoints* graph = points.get();
     if (!graph) return;
-    const auto& markers = graph->pointsPos;
-    for (size_t i = 0; i < markers.size() && i < graph->pointsConnections.size(); ++i) {
+    for (size_t i = 0; i < graph->pointCount() && i < graph->pointsConnections.size(); ++i) {
         const std::string& text = graph->pointsConnections[i];
-        if (text.empty() || !markers[i]) continue;
+        if (text.empty() || !graph->pointIsSet(i)) continue;
         for (int32_t j : readIds(text)) {
-            const Transform& to = *markers.at(static_cast<size_t>(j));
-            DebugLines::drawLine(markers[i]->position(), to.position(), Colors::green);
+            DebugLines::drawLine(graph->pointWorldPosition(i), graph->pointWorldPosition(static_cast<size_t>(j)),
+                                 Colors::green);
         }
     }
     const std::string& doors = graph->connectingPointsInfo.value_or("");
@@ -170,7 +171,7 @@ void WayPointsEditor::DrawConnections() const {
             if (colon == std::string::npos) return;
             const int32_t p = std::stoi(entry.substr(0, colon));
             const int32_t d = std::stoi(entry.substr(colon + 1));
-            DebugLines::drawLine(markers.at(static_cast<size_t>(p))->position(), centre + sideDirection(d) * 5.0f,
+            DebugLines::drawLine(graph->pointWorldPosition(static_cast<size_t>(p)), centre + sideDirection(d) * 5.0f,
                                  Colors::red);
             start = end + 1;
         }

@@ -49,8 +49,8 @@ public:
         : graph_(graph), exits_(exits), owner_("room template \"" + std::string(templateName) + "\"") {}
 
     std::vector<std::string> run() {
-        const size_t n = graph_.pointsPos.size();
-        for (size_t i = 0; i < n; ++i) {
+        const size_t n = graph_.pointCount();
+        for (size_t i = 0; i < graph_.pointsPos.size(); ++i) {
             if (!graph_.pointsPos[i]) report("pointsPos[" + std::to_string(i) + "] is not set");
         }
         const bool linksRead = readLinks(n);
@@ -66,7 +66,7 @@ private:
     bool readLinks(size_t n) {
         if (graph_.pointsConnections.size() != n) {
             report("pointsConnections has " + std::to_string(graph_.pointsConnections.size()) + " entries for " +
-                   std::to_string(n) + " markers in pointsPos");
+                   std::to_string(n) + " markers in pointsPos and places in pointPositions");
         }
         bool ok = graph_.pointsConnections.size() >= n;
         links_.assign(n, {});

@@ -224,14 +224,14 @@ TEST_F(RoomTemplates, ItemsLieOnFreeSurfacesAndWaypointLinksStayClear) {
         const auto* graph = root.getComponent<WayPoints>();
         ASSERT_NE(graph, nullptr);
         for (size_t a = 0; a < graph->pointsConnections.size(); ++a) {
-            const Vec3 from = graph->pointsPos[a]->position();
+            const Vec3 from = graph->pointWorldPosition(a);
             std::string token;
             for (char ch : graph->pointsConnections[a] + " ") {
                 if (ch != ' ') {
                     token += ch;
                     continue;
                 }
-                const Vec3 to = graph->pointsPos[static_cast<size_t>(std::stoi(token))]->position();
+                const Vec3 to = graph->pointWorldPosition(static_cast<size_t>(std::stoi(token)));
                 token.clear();
                 for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
                     const Vec3 q = from + (to - from) * t + Vec3(0.0f, 1.0f, 0.0f);
@@ -294,14 +294,14 @@ TEST_F(RoomTemplates, HingedDoorsSwingIntoTheRoomClearOfEveryRoute) {
             EXPECT_LT(flat(leafPoint(door->MaxAngle, 1.0f, 1.0f) - middle), flat(leafPoint(0.0f, 1.0f, 1.0f) - middle))
                 << "it opens into the room";
             for (size_t a = 0; a < graph->pointsConnections.size(); ++a) {
-                const Vec3 from = graph->pointsPos[a]->position();
+                const Vec3 from = graph->pointWorldPosition(a);
                 std::string token;
                 for (char ch : graph->pointsConnections[a] + " ") {
                     if (ch != ' ') {
                         token += ch;
                         continue;
                     }
-                    const Vec3 to = graph->pointsPos[static_cast<size_t>(std::stoi(token))]->position();
+                    const Vec3 to = graph->pointWorldPosition(static_cast<size_t>(std::stoi(token)));
                     token.clear();
                     for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
                         const Vec3 q = from + (to - from) * t + Vec3(0.0f, 1.0f, 0.0f);

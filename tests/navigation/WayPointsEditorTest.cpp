@@ -47,6 +47,18 @@ struct EditedRoom {
     std::vector<Transform*> markers;
 };
 
+TEST(WayPointsEditor, NumbersNewMarkersAfterTheGraphsPlaces) {
+    EditedRoom r;
+    r.graph.pointPositions = {Vec3{1.0f, 0.0f, 0.0f}, Vec3{2.0f, 0.0f, 0.0f}};
+    r.graph.pointsConnections = {"1", "0"};
+    r.link(0, 1);
+    ASSERT_EQ(r.graph.pointsPos.size(), 2u);
+    EXPECT_EQ(r.strings(), (std::vector<std::string>{"1", "0", "3", "2"}));
+    EXPECT_EQ(r.markers[0]->object().name, "Point 2");
+    r.unlink(0, 1);
+    EXPECT_EQ(r.strings(), (std::vector<std::string>{"1", "0", "", ""}));
+}
+
 TEST(WayPointsEditor, LinksTwoNewMarkersBothWaysAndNamesThem) {
     EditedRoom r;
     r.link(2, 0);

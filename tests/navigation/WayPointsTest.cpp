@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,6 +153,34 @@ TEST(WayPointsBuild, TakesWorldPositionsOnceAndKeepsTheSharedDoorTable) {
     graph.initializeConnections();
     EXPECT_EQ(graph.connectedCellIds, table) << "a rebuild refills the array the cell holds";
     EXPECT_EQ(*table, (std::vector<int32_t>{0}));
+}
+
+// The room tool writes a graph's points as places in the room's frame; each point
+// must be built on exactly the bits a marker at that place gives, numbered places first.
+TEST(WayPointsBuild, PlacesGiveTheSameBitsAsMarkers) {
+    const std::vector<Vec3> at = {{0.0f, 0.0f, 2.2f}, {2.2f, 0.3f, 0.0f}, {-2.2f, 0.0f, -2.2f}, {3.85f, 1.1f, -0.7f}};
+    for (int turn = 0; turn < 4; ++turn) {
+        std::vector<Vec3> built[3];
+        for (const size_t places : {size_t{0}, size_t{2}, at.size()}) {
+            Scene scene;
+            SceneObject& map = scene.create("Map");
+            WayPoints& graph =
+                makeRoom(scene, "Room", std::vector<Vec3>(at.begin() + places, at.end()), {"1", "0 2", "1 3", "2"});
+            graph.pointPositions.assign(at.begin(), at.begin() + places);
+            graph.transform().setParent(&map.transform(), false);
+            graph.transform().setLocalPosition(Vec3{24.0f * static_cast<float>(turn + 1), 0.1f, 48.3f});
+            graph.transform().setLocalRotation(eulerDegrees(0.0f, 90.0f * static_cast<float>(turn) + 37.0f, 0.0f));
+            graph.initializeConnections();
+            ASSERT_EQ(graph.points.size(), at.size());
+            std::vector<Vec3>& out = built[places == 0 ? 0 : places == 2 ? 1 : 2];
+            for (const auto& p : graph.points) out.push_back(p->pos);
+            EXPECT_EQ(graph.points[1]->connections.size(), 2u);
+        }
+        for (int k : {1, 2}) {
+            EXPECT_EQ(std::memcmp(built[k].data(), built[0].data(), sizeof(Vec3) * at.size()), 0)
+                << "turn " << turn << ", case " << k;
+        }
+    }
 }
 
 // Rooms placed from one template carry the same texts, which are read once; every

@@ -361,14 +361,12 @@ void RoomBuilder::roomComponents() {
     if (!controllerPaths_.empty()) room["controllerPositions"] = refsTo(controllerPaths_);
     root_.add("OneBlockRoom", room);
 
-    Node& nav = root_.children[2];
-    std::vector<std::string> markers;
-    for (size_t i = 0; i < model_.graph.size(); ++i) {
-        const std::string name = "P" + std::to_string(i);
-        nav.child(name, model_.graph.position(static_cast<int>(i)));
-        markers.push_back(name);
-    }
-    root_.add("WayPoints", Json{{"pointsPos", refsTo(markers)},
+    // The waypoints are places in the room's frame, not marker objects: a level
+    // holds thousands of them.
+    Json places = Json::array();
+    for (size_t i = 0; i < model_.graph.size(); ++i)
+        places.push_back(toJson(model_.graph.position(static_cast<int>(i))));
+    root_.add("WayPoints", Json{{"pointPositions", places},
                                 {"pointsConnections", model_.graph.connectionStrings()},
                                 {"connectingPointsInfo", model_.graph.doorString()}});
     // The authoring tool goes with every graph: it draws the graph on request.
