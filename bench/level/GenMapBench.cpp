@@ -5,6 +5,7 @@
 #include "level/LevelSolver.h"
 #include "level/mapGenerator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Process.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
 #include "platform/data/SceneFile.h"
@@ -69,6 +70,7 @@ void BM_GenMapTestRooms(benchmark::State& state) {
 
 // The facility's own rooms from the data and the build's generated assets.
 void BM_GenMapFacility(benchmark::State& state) {
+    tuneHeapForBulkObjects(); // as the game does
     Log::setConsole(false);
     registerAllTypes();
     Assets::setDataRoot(DEEPER_SOURCE_DIR "/data");

@@ -10,6 +10,7 @@
 #include <limits>
 
 int main(int argc, char** argv) {
+    deeper::tuneHeapForBulkObjects();
     deeper::AppOptions options;
     CLI::App cli{"DEEPER - a survival horror game in a facility that goes ever deeper"};
     const CLI::Range zeroOrMore(0, std::numeric_limits<int>::max());

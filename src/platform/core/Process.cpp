@@ -6,6 +6,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace deeper {
 
 std::filesystem::path executableFolder() {
@@ -16,5 +20,13 @@ std::filesystem::path executableFolder() {
 }
 
 bool outputIsColourTerminal() { return isatty(fileno(stdout)) != 0 && std::getenv("NO_COLOR") == nullptr; }
+
+void tuneHeapForBulkObjects() {
+#ifdef __GLIBC__
+    // No "fast bins": glibc keeps freed small blocks in them unmerged until a large
+    // request sweeps them all together.
+    mallopt(M_MXFAST, 0);
+#endif
+}
 
 } // namespace deeper

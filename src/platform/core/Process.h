@@ -14,4 +14,12 @@ std::filesystem::path executableFolder();
 // is redirected, nor when NO_COLOR is set.
 bool outputIsColourTerminal();
 
+// Sets the heap up for a game that makes and frees objects by the ten thousand:
+// freed small blocks are merged with their neighbours when they are freed rather
+// than all at once by a later large request. Otherwise the first large request
+// after a level is torn down walks every block that level freed, in the middle of
+// building the next one. Call it first thing; it changes nothing where the C
+// library has no such setting.
+void tuneHeapForBulkObjects();
+
 } // namespace deeper
