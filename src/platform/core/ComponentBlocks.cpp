@@ -13,6 +13,15 @@ void poison(void* block, size_t bytes) { ASAN_POISON_MEMORY_REGION(block, bytes)
 
 void unpoison(void* block, size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(block, bytes); }
 
+// Asks for the next block of a size ahead of the object made in it: a level makes
+// about 130,000 objects and components in memory the last level left long ago,
+// and each would otherwise wait for every line of its block as it is filled.
+void prefetchBlock(const void* block, size_t bytes) {
+    constexpr size_t kLine = 64;
+    const auto* bytesAt = static_cast<const char*>(block);
+    for (size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(bytesAt + at, 1);
+}
+
 } // namespace
 
 ComponentBlocks::~ComponentBlocks() {
@@ -37,10 +46,12 @@ void* ComponentBlocks::allocate(size_t size) {
         block = c->freed;
         unpoison(block, bytes);
         c->freed = c->freed->next;
+        if (c->freed) prefetchBlock(c->freed, bytes);
     } else {
         block = c->fresh;
         c->fresh += bytes;
         unpoison(block, bytes);
+        if (c->fresh + bytes <= c->end) prefetchBlock(c->fresh, bytes);
     }
     ++c->used;
     ++inUse_;

@@ -110,11 +110,15 @@ Scene::ActivationBatch::~ActivationBatch() {
         scene_.discardBatch_ = false;
         for (SceneObject* o : batched) o->inBatchMark_ = false;
     } else {
-        for (SceneObject* o : batched) {
-            // A parent that is itself batched wakes the whole subtree at once.
-            bool covered = false;
-            for (SceneObject* p = o->parent(); p && !covered; p = p->parent()) covered = p->inBatchMark_;
-            if (!covered) tops.push_back(o);
+        if (batched.size() == 1) {
+            tops.push_back(batched.front()); // alone (a loose item), it is its own top
+        } else {
+            for (SceneObject* o : batched) {
+                // A parent that is itself batched wakes the whole subtree at once.
+                bool covered = false;
+                for (SceneObject* p = o->parent(); p && !covered; p = p->parent()) covered = p->inBatchMark_;
+                if (!covered) tops.push_back(o);
+            }
         }
         for (SceneObject* o : batched) o->inBatchMark_ = false;
         scene_.wakeTops(tops);
@@ -151,6 +155,7 @@ public:
     Walk& operator=(const Walk&) = delete;
 
     bool alive() const { return walking_[depth_] != nullptr; }
+    bool outermost() const { return depth_ == 0; }
     // Clears every walk in an object of the destroyed tree.
     static void forget(std::vector<SceneObject*>& walking, const std::vector<SceneObject*>& tree) {
         for (SceneObject*& o : walking) {
@@ -172,18 +177,31 @@ void Scene::refreshTree(SceneObject& root) {
     // walk by index and re-read sizes.
     const Walk walk(walking_, root);
     for (size_t i = 0; walk.alive() && i < root.components_.size(); ++i) {
-        if (auto* behaviour = root.components_[i]->asBehaviour()) refreshBehaviour(*behaviour);
+        if (auto* behaviour = root.components_[i]->asBehaviour()) refreshLive(*behaviour, walk);
     }
     for (size_t i = 0; walk.alive() && i < root.transform_.children_.size(); ++i) {
         SceneObject& child = root.transform_.children_[i]->object();
         const bool now = child.activeSelf_ && root.activeInHierarchy_;
-        if (now != child.activeInHierarchy_) {
-            child.activeInHierarchy_ = now;
-            refreshTree(child);
-        } else if (now) {
-            refreshTree(child); // a batch may hold behaviours not woken yet
-        }
+        const bool changed = now != child.activeInHierarchy_;
+        if (changed) child.activeInHierarchy_ = now;
+        // An object with nothing on it or under it (a spawn point) has nothing
+        // to wake: a level holds twenty thousand of them.
+        if (child.components_.empty() && child.transform_.children_.empty()) continue;
+        if (changed || now) refreshTree(child); // a batch may hold behaviours not woken yet
     }
+    if (walk.outermost()) dropEmptyTails();
+}
+
+// A room hidden right after it was woken leaves the tails of the frame's lists
+// empty; they go when the outermost walk ends, so that the lists keep to what is
+// live (and in the cache) instead of growing by every behaviour of a level until
+// the next frame compacts them. The update phase walks its list up to the size it
+// had when it began, so that list keeps its tail while it runs.
+void Scene::dropEmptyTails() {
+    if (!updating_) {
+        while (!updates_.empty() && !updates_.back()) updates_.pop_back();
+    }
+    while (!pendingStarts_.empty() && !pendingStarts_.back()) pendingStarts_.pop_back();
 }
 
 void Scene::refreshBehaviour(Behaviour& b) {
@@ -191,12 +209,17 @@ void Scene::refreshBehaviour(Behaviour& b) {
         addToBatch(b.object());
         return;
     }
+    const Walk walk(walking_, b.object());
+    refreshLive(b, walk);
+}
+
+// A hook that destroys the object there and then takes the behaviour with it;
+// nothing of either is read after a hook that did. The walk is in b's object.
+// Inlined into the walks, which call out only when a hook is due.
+[[gnu::always_inline]] inline void Scene::refreshLive(Behaviour& b, const Walk& walk) {
     if (b.destroyed_) return;
     SceneObject& object = b.object();
-    // A hook that destroys the object there and then takes the behaviour with it;
-    // nothing of either is read after a hook that did.
     if (object.activeInHierarchy_ && !b.awakened_) {
-        const Walk walk(walking_, object);
         wake(b);
         if (!walk.alive()) return;
     }
@@ -204,7 +227,6 @@ void Scene::refreshBehaviour(Behaviour& b) {
     if (shouldBeLive && !b.live_) {
         enterLive(b);
     } else if (!shouldBeLive && b.live_) {
-        const Walk walk(walking_, object);
         leaveLive(b);
         // Deactivation ends the object's sequences; disabling the behaviour does not.
         if (walk.alive() && !object.activeInHierarchy_ && b.sequencesStarted_) sequences_.stopAll(b);
@@ -294,6 +316,7 @@ void Scene::runStarts() {
 
 void Scene::runUpdates() {
     const size_t count = updates_.size();
+    updating_ = true;
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = updates_[i];
         if (!b || !b->live_ || !b->started_) continue;
@@ -304,6 +327,7 @@ void Scene::runUpdates() {
             updatesDirty_ = true;
         }
     }
+    updating_ = false;
     compactUpdates();
 }
 

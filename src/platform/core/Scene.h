@@ -90,7 +90,9 @@ private:
         object.inBatchMark_ = true;
         batched_.push_back(&object);
     }
+    class Walk;
     void refreshBehaviour(Behaviour& behaviour);
+    void refreshLive(Behaviour& behaviour, const Walk& walk);
     void wake(Behaviour& behaviour);
     void enterLive(Behaviour& behaviour);
     void leaveLive(Behaviour& behaviour);
@@ -101,6 +103,7 @@ private:
     void unlinkFromRoots(SceneObject& object);
     void addRoot(SceneObject& object);
     void compactUpdates();
+    void dropEmptyTails();
     void compactPendingStarts();
     // Drops the null slots of a behaviour list and renumbers the slots the behaviours keep.
     static void compactList(std::vector<Behaviour*>& list, int Behaviour::*slot, bool& dirty);
@@ -120,9 +123,9 @@ private:
     std::vector<SceneObject*> spareTops_;
     SequenceRunner sequences_;
     int batchDepth_ = 0;
-    class Walk;
     std::vector<SceneObject*> walking_; // the objects the walks are in, see refreshTree
     bool updatesDirty_ = false;
+    bool updating_ = false; // the update phase is walking updates_
     bool startsDirty_ = false;
     bool discardBatch_ = false;
     bool tearingDown_ = false;

@@ -207,6 +207,53 @@ TEST_F(SceneFixture, PhysicsStepsFollowOwedTime) {
     EXPECT_EQ(Time::frameCount(), 60);
 }
 
+// A level wakes each room and hides it again at once: the frame's lists must
+// come back to what they held, and the room's behaviours start once it is shown.
+TEST_F(SceneFixture, HidingWhatWasJustWokenLeavesTheFrameListsAsTheyWere) {
+    scene.create("waiting").addComponent(std::make_unique<Recorder>(&journal, "waiting"));
+    const size_t before = scene.pendingStartCount();
+    SceneObject* room = nullptr;
+    {
+        Scene::ActivationBatch batch(scene);
+        room = &scene.create("room");
+        for (const char* part : {"a", "b", "c"}) {
+            scene.create(part, room).addComponent(std::make_unique<Recorder>(&journal, part));
+        }
+    }
+    EXPECT_EQ(scene.pendingStartCount(), before + 3);
+    room->setActive(false);
+    EXPECT_EQ(scene.pendingStartCount(), before);
+    room->setActive(true);
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"waiting:start", "a:start", "b:start", "c:start", "waiting:update", "a:update",
+                                "b:update", "c:update"}));
+}
+
+// Hides another object and shows it again from its update, as a door does with
+// the rooms behind it.
+class Blinker : public Behaviour {
+public:
+    const char* typeName() const override { return "Blinker"; }
+    void update() override {
+        other->setActive(false);
+        other->setActive(true);
+    }
+    SceneObject* other = nullptr;
+};
+
+// The update phase runs what was in its list when it began; a behaviour that left
+// and came back during it waits for the next frame, even when it was the last.
+TEST_F(SceneFixture, ABehaviourHiddenAndShownDuringTheUpdatesWaitsForTheNextFrame) {
+    auto& blinker = scene.create("blinker").addComponent<Blinker>();
+    SceneObject& lamp = scene.create("lamp");
+    lamp.addComponent(std::make_unique<Recorder>(&journal, "lamp"));
+    blinker.other = &lamp;
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"lamp:start", "lamp:disable", "lamp:enable"}));
+}
+
 // Objects take a slot in the handle table only when a handle is asked for; a
 // level makes about 130,000 objects and components and points at few of them.
 TEST_F(SceneFixture, HandlesAreTakenWhenAskedForAndGivenBackOnDestroy) {
