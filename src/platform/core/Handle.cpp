@@ -18,6 +18,7 @@ struct Slot {
 // it moved). A slot never moves once made.
 constexpr uint32_t kPageBits = 12;
 constexpr uint32_t kPageSlots = 1u << kPageBits;
+constexpr uint32_t kSlotsAhead = 8; // two lines of the cache
 
 // Free slots are handed out lowest first, from a bitmap: a level hands out tens
 // of thousands in one frame, and filling the table in order keeps those writes
@@ -73,6 +74,10 @@ uint32_t takeFreeSlot(HandleTable& t) {
     slot.object = const_cast<Handled*>(this);
     generation_ = slot.generation;
     ++t.held;
+    // The next slots go out in order, to the next objects pointed at: their line
+    // is fetched now, where each would otherwise wait for the table's memory.
+    const uint32_t ahead = index_ + kSlotsAhead;
+    if ((ahead >> kPageBits) < t.pages.size()) __builtin_prefetch(&t.slot(ahead), 1);
 }
 
 Handled::~Handled() {

@@ -40,7 +40,7 @@ Scene::~Scene() {
 SceneObject& Scene::create(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& created = *object;
-    created.sceneSlot_ = objects_.size();
+    created.sceneSlot_ = static_cast<uint32_t>(objects_.size());
     objects_.push_back(std::move(object));
     if (parent) {
         created.transform_.parent_ = &parent->transform_;
@@ -407,7 +407,7 @@ void Scene::destroyNow(SceneObject& object) {
         std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
         if (slot + 1 != objects_.size()) {
             objects_[slot] = std::move(objects_.back());
-            objects_[slot]->sceneSlot_ = slot;
+            objects_[slot]->sceneSlot_ = static_cast<uint32_t>(slot);
         }
         objects_.pop_back();
         owned->transform_.children_.clear();
@@ -433,7 +433,7 @@ void Scene::destroyComponentNow(Component& component) {
 
 void Scene::addRoot(SceneObject& object) {
     roots();
-    object.rootSlot_ = roots_.size();
+    object.rootSlot_ = static_cast<uint32_t>(roots_.size());
     roots_.push_back(&object);
 }
 
@@ -458,7 +458,7 @@ const std::vector<SceneObject*>& Scene::roots() const {
     size_t out = 0;
     for (SceneObject* root : roots_) {
         if (!root) continue;
-        root->rootSlot_ = out;
+        root->rootSlot_ = static_cast<uint32_t>(out);
         roots_[out++] = root;
     }
     roots_.resize(out);
