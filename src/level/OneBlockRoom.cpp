@@ -1,6 +1,7 @@
 #include "level/OneBlockRoom.h"
 
 #include "level/RoomExits.h"
+#include "level/mapGenerator.h"
 #include "level/storageItemsGenerator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
@@ -21,7 +22,10 @@ void OneBlockRoom::visitFields(FieldVisitor& v) {
 std::vector<int32_t> OneBlockRoom::exitsOfType(int32_t type) { return exitsOfRoomType(type); }
 
 void OneBlockRoom::Init() {
-    for (const auto& storage : storages) storage->Init();
+    if (storages.empty()) return;
+    // Every storage of the room reports to the same generator: it is found once.
+    const Ref<mapGenerator> generator = storageItemsGenerator::findGenerator(scene());
+    for (const auto& storage : storages) storage->Init(generator);
 }
 
 bool OneBlockRoom::GenObject(const SceneObject& obj, int32_t idOfItem) {

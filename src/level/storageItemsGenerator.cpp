@@ -79,7 +79,16 @@ std::string storageItemsGenerator::describe() const {
     return "storage \"" + object().name + "\" of \"" + room->name + "\"";
 }
 
-void storageItemsGenerator::Init() {
+// The generator of the scene object "Map"; none without one (a room shown on its
+// own), and the items then simply have no generator to report to.
+Ref<mapGenerator> storageItemsGenerator::findGenerator(const Scene& scene) {
+    SceneObject* map = scene.find("Map");
+    return map ? Ref<mapGenerator>(map->getComponent<mapGenerator>()) : Ref<mapGenerator>();
+}
+
+void storageItemsGenerator::Init() { Init(findGenerator(scene())); }
+
+void storageItemsGenerator::Init(Ref<mapGenerator> generator) {
     positions.clear();
     posIds.clear();
     const size_t spots = spotCount();
@@ -89,10 +98,7 @@ void storageItemsGenerator::Init() {
     }
     // An unset spot is an error however the draws fall.
     for (const Ref<Transform>& point : spawnPoints) (void)*point;
-    // Without a generator in the scene (a room shown on its own) the items simply
-    // have no generator to report to.
-    gen = nullptr;
-    if (SceneObject* map = scene().find("Map")) gen = map->getComponent<mapGenerator>();
+    gen = std::move(generator);
 
     // A level fills a few thousand storages: each list is made at its final size.
     posIds.reserve(spots);
@@ -108,14 +114,21 @@ void storageItemsGenerator::Init() {
         }
         positions[static_cast<size_t>(it - posIds.begin())].push_back(i);
     }
+    fill();
+}
+
+void storageItemsGenerator::fill() {
+    const size_t spots = spotCount();
     // The storage's own turn, worked out once for all its items.
-    const float yaw = knownEulerDegrees(transform().rotation()).y;
+    const Quat turn = transform().rotation();
+    const float yaw = knownEulerDegrees(turn).y;
+    const Quat unturn = glm::inverse(turn);
     for (size_t i = 0; i < spots; ++i) {
         if (Random::Range(0, 3) == 0) continue; // one spot in three stays free
         const int pick = Random::Range(0, static_cast<int>(items.size()));
         const Prefab* item = items.empty() ? nullptr : items[static_cast<size_t>(pick)].get();
         if (!item) throw IndexError(describe() + " has a spawn point but no item to put there");
-        place(item->root(), spotPosition(i), yaw);
+        place(item->root(), spotPlace(i), yaw, unturn);
         const size_t list = static_cast<size_t>(std::find(posIds.begin(), posIds.end(), spawnIds[i]) - posIds.begin());
         auto& free = positions[list];
         free.erase(std::find(free.begin(), free.end(), i));
@@ -128,7 +141,8 @@ bool storageItemsGenerator::GenObject(const SceneObject& obj, int32_t GenId) {
     auto& free = positions[static_cast<size_t>(it - posIds.begin())];
     if (free.empty()) return false;
     const size_t j = static_cast<size_t>(Random::Range(0, static_cast<int>(free.size())));
-    place(obj, spotPosition(free[j]), knownEulerDegrees(transform().rotation()).y);
+    const Quat turn = transform().rotation();
+    place(obj, spotPlace(free[j]), knownEulerDegrees(turn).y, glm::inverse(turn));
     free.erase(free.begin() + static_cast<std::ptrdiff_t>(j));
     return true;
 }
@@ -150,7 +164,23 @@ Vec3 storageItemsGenerator::spotPosition(size_t i) const {
     return transform().transformPoint(spotPositions[plain]);
 }
 
-void storageItemsGenerator::place(const SceneObject& original, Vec3 spot, float storageYaw) {
+storageItemsGenerator::SpotPlace storageItemsGenerator::spotPlace(size_t i) const {
+    const Vec3 local = transform().inverseTransformPoint(spotPosition(i));
+    return {local, transform().transformPoint(local)};
+}
+
+namespace {
+
+// The order of getComponentsInChildren, into a list kept for the next item.
+void collectLevelItems(const SceneObject& o, std::vector<LevelItem*>& out) {
+    o.getComponents<LevelItem>(out);
+    for (const Transform* child : o.transform().children()) collectLevelItems(child->object(), out);
+}
+
+} // namespace
+
+void storageItemsGenerator::place(const SceneObject& original, const SpotPlace& at, float storageYaw,
+                                  const Quat& unturn) {
     const float yaw =
         randomRotation ? static_cast<float>(Random::Range(0, 360)) : static_cast<float>(Random::Range(0, 2)) * 180.0f;
     // Built under the storage so that the item shows and hides with its room.
@@ -158,12 +188,21 @@ void storageItemsGenerator::place(const SceneObject& original, Vec3 spot, float 
     // fuse is "fuze(Clone)").
     SceneObject& copy = Instantiate(original, scene(), &transform());
     const Vec3 own = knownEulerDegrees(original.transform().localRotation());
-    copy.transform().setPosition(spot);
-    copy.transform().setRotation(knownRotation(Vec3{own.x, storageYaw + own.y + yaw, own.z}));
-    for (LevelItem* item : copy.getComponentsInChildren<LevelItem>(true)) {
-        item->putInLevel(gen.get());
-        copy.transform().translate(Vec3{0.0f, item->restingHeight(), 0.0f});
+    const Quat world = knownRotation(Vec3{own.x, storageYaw + own.y + yaw, own.z});
+    // The pose is what putting the copy at the spot's world position, turning it
+    // and raising it by each part's resting height would leave, one world value
+    // at a time: the same operations on the storage's frame, set once.
+    static thread_local std::vector<LevelItem*> parts;
+    parts.clear();
+    collectLevelItems(copy, parts);
+    Vec3 local = at.local;
+    Vec3 seen = at.world;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        parts[k]->putInLevel(gen.get());
+        if (k > 0) seen = transform().transformPoint(local);
+        local = transform().inverseTransformPoint(seen + Vec3{0.0f, parts[k]->restingHeight(), 0.0f});
     }
+    copy.transform().setLocalPose(local, unturn * world, copy.transform().localScale());
 }
 
 } // namespace deeper

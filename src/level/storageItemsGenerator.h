@@ -24,11 +24,16 @@ public:
 
     // Builds the lists of free spots and places the loose items.
     void Init();
+    // The same with the generator already found: a room asks for it once for all
+    // its storages.
+    void Init(Ref<mapGenerator> generator);
     // Places a copy of obj on a free spot of id GenId; false when there is none.
     bool GenObject(const SceneObject& obj, int32_t GenId);
 
     // The free spots of one id; -1 when the storage has no spot of that id.
     int freeCount(int32_t id) const;
+    // The generator a storage of this scene reports its items to.
+    static Ref<mapGenerator> findGenerator(const Scene& scene);
     // Spots are numbered the objects' first, then the plain places.
     size_t spotCount() const { return spawnPoints.size() + spotPositions.size(); }
     // Where spot i lies in the world.
@@ -50,7 +55,15 @@ public:
     std::vector<int32_t> posIds;                // the id of each list, in order of first appearance
 
 private:
-    void place(const SceneObject& original, Vec3 spot, float storageYaw);
+    // A spot's place in the storage's frame, and that place seen from the world
+    // again: what setting a copy's world position there and reading it back give.
+    struct SpotPlace {
+        Vec3 local;
+        Vec3 world;
+    };
+    SpotPlace spotPlace(size_t i) const;
+    void fill();
+    void place(const SceneObject& original, const SpotPlace& at, float storageYaw, const Quat& unturn);
     std::string describe() const;
 };
 

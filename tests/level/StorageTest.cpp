@@ -140,6 +140,20 @@ Placed fillShelfInTurnedRoom(uint32_t seed, size_t firstPlain) {
     storage.Init();
     storage.GenObject(RoomKit::get().fuse->root(), RoomKit::kFuseId);
     Placed out;
+    // Each item rests where a fresh object would, put at its spot's world position
+    // and raised by its height one world value at a time, to the bit.
+    SceneObject& probe = level.scene.create("Probe", &storage.object());
+    for (const SceneObject* item : itemsOn(storage)) {
+        bool onASpot = false;
+        for (size_t i = 0; i < storage.spotCount() && !onASpot; ++i) {
+            probe.transform().setPosition(storage.spotPosition(i));
+            probe.transform().translate(Vec3{0.0f, item->getComponent<throwable>()->height, 0.0f});
+            const Vec3 expected = probe.transform().localPosition();
+            const Vec3 got = item->transform().localPosition();
+            onASpot = std::memcmp(&expected, &got, sizeof(Vec3)) == 0;
+        }
+        EXPECT_TRUE(onASpot) << item->name << ", seed " << seed;
+    }
     for (const SceneObject* item : itemsOn(storage)) {
         const Transform* child = &item->transform();
         const Vec3 p = child->localPosition();
