@@ -20,7 +20,7 @@ struct Lift {
         leveltest::RoomSpec spec{0, 0};
         spec.elevator = true;
         prefab = leveltest::makeRoomTemplate(spec);
-        SceneObject& root = prefab->root();
+        SceneObject& root = prefab->editableRoot();
         auto* tmpl = root.getComponentInChildren<elevator>(true);
         auto& light = root.scene().create("Car light", tmpl->elevatorObj.get()).addComponent<Light>();
         light.setEnabled(false);

@@ -110,7 +110,7 @@ TEST(SetRoom, AMissingTemplateFailsNamingTheCatalogue) {
 
 std::shared_ptr<Prefab> weighted(float chance) {
     auto prefab = makeRoomTemplate({0, 0});
-    prefab->root().getComponent<OneBlockRoom>()->chance = chance;
+    prefab->editableRoot().getComponent<OneBlockRoom>()->chance = chance;
     return prefab;
 }
 
@@ -144,8 +144,8 @@ TEST(RoomsLIb, PicksByRunningWeight) {
 TEST(RoomsLIb, RefusesBadTemplatesNamingThem) {
     LevelScene level;
     auto bad = makeRoomTemplate({1, 0});
-    bad->root().name = "Broken corner";
-    bad->root().getComponent<WayPoints>()->connectingPointsInfo = "1:0"; // one door for a corner
+    bad->editableRoot().name = "Broken corner";
+    bad->editableRoot().getComponent<WayPoints>()->connectingPointsInfo = "1:0"; // one door for a corner
     auto good = makeRoomTemplate({1, 0});
     LogCapture log;
     auto& lib = leveltest::addCatalogue(level.scene, "Mixed", {bad, good});
@@ -199,7 +199,7 @@ TEST(RoomTemplateCheck, FindsEachKindOfBadData) {
     for (const auto& c : cases) {
         auto prefab = makeRoomTemplate(c.spec);
         EXPECT_TRUE(checkRoomTemplate(prefab->root(), 5, 5).empty()) << c.what << ": the unspoilt template";
-        c.spoil(prefab->root());
+        c.spoil(prefab->editableRoot());
         const auto problems = checkRoomTemplate(prefab->root(), 5, 5);
         std::string all;
         for (const auto& p : problems) all += p + "\n";

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Assets.h"
+#include "platform/data/Instantiate.h"
 #include "platform/data/SceneFile.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Layers.h"
@@ -111,7 +112,7 @@ TEST_F(FacilityLevels, ALevelBuiltAgainInTheSameSceneLeavesNothingOfTheLastBehin
     ASSERT_EQ(generate(77, 3), "");
     struct Left {
         size_t objects;
-        uint32_t handles;
+        size_t handles; // live objects, but those the copy plans hold
         size_t colliders;
         size_t waitingStarts;
     };
@@ -136,7 +137,8 @@ TEST_F(FacilityLevels, ALevelBuiltAgainInTheSameSceneLeavesNothingOfTheLastBehin
         gen_->deleteOldLevel();
         scene_->flushDestroys();
         afterEach.push_back(
-            {scene_->objectCount(), liveHandleCount(), physics_.colliderCount(), scene_->pendingStartCount()});
+            {scene_->objectCount(), liveHandleCount() - componentsHeldByCopyPlans(), physics_.colliderCount(),
+             scene_->pendingStartCount()});
     }
     for (size_t i = 1; i < afterEach.size(); ++i) {
         EXPECT_EQ(afterEach[i].objects, afterEach[0].objects) << "after level " << i;

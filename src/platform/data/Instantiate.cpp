@@ -322,6 +322,7 @@ size_t copyPart(const TreePlan& plan, size_t at, Scene& scene, Transform* parent
 struct KeptPlan {
     const SceneObject* root;
     std::unique_ptr<TreePlan> plan;
+    const SceneObject* holder = nullptr; // for a plan that outlives its scope, the holder it goes with
 };
 
 // The plans by their roots' addresses, sorted: a level looks a plan up for every
@@ -330,6 +331,15 @@ struct KeptPlan {
 struct Plans {
     int scopes = 0;
     std::vector<KeptPlan> byRoot;
+    std::vector<const SceneObject*> lastingHolders; // whose trees never change (prefabs')
+
+    const SceneObject* lastingHolderOf(const SceneObject& root) const {
+        const Transform* parent = root.transform().parent();
+        if (!parent) return nullptr;
+        const SceneObject* holder = &parent->object();
+        return std::find(lastingHolders.begin(), lastingHolders.end(), holder) != lastingHolders.end() ? holder
+                                                                                                        : nullptr;
+    }
 
     std::vector<KeptPlan>::iterator find(const SceneObject& root) {
         return std::lower_bound(byRoot.begin(), byRoot.end(), &root, [](const KeptPlan& k, const SceneObject* r) {
@@ -338,9 +348,11 @@ struct Plans {
     }
 };
 
+// Never freed: plans that outlive their scopes hold assets, and the assets' own
+// statics may be destroyed first at exit.
 Plans& plans() {
-    static Plans kept;
-    return kept;
+    static Plans* kept = new Plans;
+    return *kept;
 }
 
 // The plan of a template, read now if it was not yet; nullptr when the tree may
@@ -357,10 +369,12 @@ const TreePlan* planFor(const SceneObject& root) {
     std::unique_ptr<TreePlan> fresh = readPlan(root);
     const TreePlan* read = fresh.get();
     it = p.find(root); // reading made components, whose constructors might have copied something
+    const SceneObject* holder = p.lastingHolderOf(root);
     if (it != p.byRoot.end() && it->root == &root) {
         it->plan = std::move(fresh);
+        it->holder = holder;
     } else {
-        p.byRoot.insert(it, KeptPlan{&root, std::move(fresh)});
+        p.byRoot.insert(it, KeptPlan{&root, std::move(fresh), holder});
     }
     return read;
 }
@@ -428,7 +442,31 @@ CopyPlanScope::CopyPlanScope() { ++plans().scopes; }
 
 CopyPlanScope::~CopyPlanScope() {
     Plans& p = plans();
-    if (--p.scopes == 0) p.byRoot.clear();
+    if (--p.scopes == 0) std::erase_if(p.byRoot, [](const KeptPlan& k) { return !k.holder; });
+}
+
+void keepCopyPlansUnder(const SceneObject& holder) {
+    Plans& p = plans();
+    if (std::find(p.lastingHolders.begin(), p.lastingHolders.end(), &holder) == p.lastingHolders.end()) {
+        p.lastingHolders.push_back(&holder);
+    }
+}
+
+size_t componentsHeldByCopyPlans() {
+    size_t held = 0;
+    for (const KeptPlan& k : plans().byRoot) {
+        for (const TreePlan::ComponentPart& c : k.plan->components) held += c.prototype ? 1 : 0;
+    }
+    return held;
+}
+
+void dropCopyPlansUnder(const SceneObject& holder) {
+    std::erase_if(plans().byRoot, [&holder](const KeptPlan& k) { return k.holder == &holder; });
+}
+
+void stopKeepingCopyPlansUnder(const SceneObject& holder) {
+    dropCopyPlansUnder(holder);
+    std::erase(plans().lastingHolders, &holder);
 }
 
 SceneObject& Instantiate(const SceneObject& original, Scene& scene, Transform* parent) {

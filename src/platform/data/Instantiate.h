@@ -2,6 +2,8 @@
 
 #include "platform/math/MathTypes.h"
 
+#include <cstddef>
+
 namespace deeper {
 
 class Prefab;
@@ -31,7 +33,8 @@ SceneObject& copyKeepingName(const SceneObject& original, Scene& scene, Transfor
 // fields, and every further copy of it is made from the plan: a level copies the
 // same few dozen templates thousands of times, and reading them again each time
 // costs more than making the copies. Whoever opens one promises that no template
-// changes while it is open; the plans go when the outermost one closes.
+// changes while it is open; the plans go when the outermost one closes, but for
+// those of trees under a lasting holder (below).
 class CopyPlanScope {
 public:
     CopyPlanScope();
@@ -39,5 +42,19 @@ public:
     CopyPlanScope(const CopyPlanScope&) = delete;
     CopyPlanScope& operator=(const CopyPlanScope&) = delete;
 };
+
+// A holder whose trees do not change once made (a prefab's): the plans of the
+// trees right under it stay after their scope closes, until they are dropped, so
+// that every level after the first copies its rooms and items without reading
+// them again. Plans are still used only while a scope is open.
+void keepCopyPlansUnder(const SceneObject& holder);
+// The holder's trees are about to change: their plans go now, and new ones are
+// kept again.
+void dropCopyPlansUnder(const SceneObject& holder);
+// The holder goes: its plans go, and no more are kept for it.
+void stopKeepingCopyPlansUnder(const SceneObject& holder);
+// The components the plans hold (each planned component of a type copied from a
+// prototype has one): tests that count live objects leave them out.
+size_t componentsHeldByCopyPlans();
 
 } // namespace deeper

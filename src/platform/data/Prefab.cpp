@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
+#include "platform/data/Instantiate.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/ObjectBuilder.h"
 #include "platform/data/TextAsset.h"
@@ -30,18 +31,30 @@ Prefab::Prefab() : scene_(std::make_unique<Scene>("prefab")) {
     holder_ = &scene_->create("prefab holder");
     // An inactive holder keeps every template object asleep.
     holder_->setActive(false);
+    keepCopyPlansUnder(*holder_);
 }
 
-Prefab::~Prefab() = default;
+Prefab::~Prefab() { stopKeepingCopyPlansUnder(*holder_); }
 
-SceneObject& Prefab::holder() { return *holder_; }
+SceneObject& Prefab::holder() {
+    dropCopyPlansUnder(*holder_);
+    return *holder_;
+}
+
+Scene& Prefab::holderScene() {
+    dropCopyPlansUnder(*holder_);
+    return *scene_;
+}
 
 const SceneObject& Prefab::root() const {
     if (holder_->transform().childCount() == 0) throw DataError(path() + ": the prefab is empty");
     return holder_->transform().child(0).object();
 }
 
-SceneObject& Prefab::root() { return const_cast<SceneObject&>(static_cast<const Prefab&>(*this).root()); }
+SceneObject& Prefab::editableRoot() {
+    dropCopyPlansUnder(*holder_);
+    return const_cast<SceneObject&>(static_cast<const Prefab&>(*this).root());
+}
 
 std::shared_ptr<Prefab> Prefab::loadAsset(const std::filesystem::path& file) {
     auto text = TextAsset::loadAsset(file);

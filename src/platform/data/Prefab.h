@@ -18,15 +18,19 @@ public:
     Prefab();
     ~Prefab() override;
 
+    // The tree is fixed once the prefab is loaded: copies are made from a plan
+    // read once and kept while the prefab lives (see keepCopyPlansUnder). Code
+    // that changes the tree (tests, prefabs made in code) goes through
+    // editableRoot or holder, which drop the plan.
     const SceneObject& root() const;
-    SceneObject& root();
+    SceneObject& editableRoot();
 
     static std::shared_ptr<Prefab> loadAsset(const std::filesystem::path& file);
     // Compiles JSON text; file is used in messages and for nested-prefab cycles.
     static std::shared_ptr<Prefab> fromJson(const std::string& text, const std::string& file);
     // A prefab made in code: the tree is built by the caller under holder().
     SceneObject& holder();
-    Scene& holderScene() { return *scene_; }
+    Scene& holderScene();
 
 private:
     std::unique_ptr<Scene> scene_;

@@ -85,7 +85,7 @@ TEST_F(PrefabFixture, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
     auto prefab = Assets::load<Prefab>("prefabs/tree.json");
     SceneObject& outside = scene.create("outside");
     // An external reference set on the template must survive the copy.
-    prefab->root().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
+    prefab->editableRoot().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
 
     SceneObject& copy = Instantiate(*prefab, scene);
     ASSERT_NO_FATAL_FAILURE(expectTreeCopy(copy, outside, *prefab));
@@ -102,7 +102,7 @@ TEST_F(PrefabFixture, InstantiateRemapsInternalReferencesAndKeepsExternalOnes) {
 TEST_F(PrefabFixture, CopiesMadeFromAPlanAreTheCopiesOfTheTemplate) {
     auto prefab = Assets::load<Prefab>("prefabs/tree.json");
     SceneObject& outside = scene.create("outside");
-    prefab->root().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
+    prefab->editableRoot().getComponent<Linker>()->sockets[1].plug = Ref<SceneObject>(outside);
     const size_t before = scene.objectCount();
     SceneObject* first = nullptr;
     SceneObject* second = nullptr;
@@ -123,7 +123,7 @@ TEST_F(PrefabFixture, CopiesMadeFromAPlanAreTheCopiesOfTheTemplate) {
 
 TEST_F(PrefabFixture, APlanIsReadOnlyOfATemplateAndOnlyWhileItsScopeIsOpen) {
     auto prefab = Assets::load<Prefab>("prefabs/tree.json");
-    Linker& onTemplate = *prefab->root().getComponent<Linker>();
+    Linker& onTemplate = *prefab->editableRoot().getComponent<Linker>();
     SceneObject& live = scene.create("live");
     Linker& onLive = live.addComponent<Linker>();
     {
@@ -135,7 +135,33 @@ TEST_F(PrefabFixture, APlanIsReadOnlyOfATemplateAndOnlyWhileItsScopeIsOpen) {
         EXPECT_EQ(Instantiate(live, scene).getComponent<Linker>()->count, 8) << "a live object is read each time";
     }
     onTemplate.count = 9;
-    EXPECT_EQ(Instantiate(*prefab, scene).getComponent<Linker>()->count, 9) << "the plan went with its scope";
+    EXPECT_EQ(Instantiate(*prefab, scene).getComponent<Linker>()->count, 9) << "no plan is used without a scope";
+}
+
+// A prefab's tree does not change once loaded, so the plan read in one level's
+// scope serves the next level's; changing the tree goes through editableRoot,
+// which drops the plan. A template of a scene (no prefab's) is read again.
+TEST_F(PrefabFixture, APrefabsPlanOutlivesItsScopeUntilItsTreeIsEdited) {
+    auto prefab = Assets::load<Prefab>("prefabs/tree.json");
+    Linker& onPrefab = *prefab->editableRoot().getComponent<Linker>();
+    SceneObject& sceneTemplate = scene.create("template");
+    sceneTemplate.setActive(false);
+    Linker& onSceneTemplate = sceneTemplate.addComponent<Linker>();
+    const auto copyBoth = [&] {
+        CopyPlanScope plans;
+        const int fromPrefab = Instantiate(*prefab, scene).getComponent<Linker>()->count;
+        const int fromScene = Instantiate(sceneTemplate, scene).getComponent<Linker>()->count;
+        return std::pair{fromPrefab, fromScene};
+    };
+    onPrefab.count = 1;
+    onSceneTemplate.count = 1;
+    EXPECT_EQ(copyBoth(), std::pair(1, 1));
+    // Written behind the prefab's back: the kept plan still answers for it.
+    onPrefab.count = 2;
+    onSceneTemplate.count = 2;
+    EXPECT_EQ(copyBoth(), std::pair(1, 2)) << "the prefab's plan was kept, the scene template's read again";
+    prefab->editableRoot().getComponent<Linker>()->count = 3;
+    EXPECT_EQ(copyBoth(), std::pair(3, 2)) << "editing the prefab drops its plan";
 }
 
 // The copy walks a list's entries for references only when the first holds one,
