@@ -136,9 +136,8 @@ TEST_F(FacilityLevels, ALevelBuiltAgainInTheSameSceneLeavesNothingOfTheLastBehin
         }
         gen_->deleteOldLevel();
         scene_->flushDestroys();
-        afterEach.push_back(
-            {scene_->objectCount(), liveHandleCount() - componentsHeldByCopyPlans(), physics_.colliderCount(),
-             scene_->pendingStartCount()});
+        afterEach.push_back({scene_->objectCount(), liveHandleCount() - componentsHeldByCopyPlans(),
+                             physics_.colliderCount(), scene_->pendingStartCount()});
     }
     for (size_t i = 1; i < afterEach.size(); ++i) {
         EXPECT_EQ(afterEach[i].objects, afterEach[0].objects) << "after level " << i;

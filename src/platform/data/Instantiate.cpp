@@ -338,7 +338,7 @@ struct Plans {
         if (!parent) return nullptr;
         const SceneObject* holder = &parent->object();
         return std::find(lastingHolders.begin(), lastingHolders.end(), holder) != lastingHolders.end() ? holder
-                                                                                                        : nullptr;
+                                                                                                       : nullptr;
     }
 
     std::vector<KeptPlan>::iterator find(const SceneObject& root) {
