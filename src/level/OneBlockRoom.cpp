@@ -3,6 +3,7 @@
 #include "level/RoomExits.h"
 #include "level/mapGenerator.h"
 #include "level/storageItemsGenerator.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Instantiate.h"
@@ -15,6 +16,7 @@ void OneBlockRoom::visitFields(FieldVisitor& v) {
     field(v, "type", type);
     field(v, "biomID", biomID);
     field(v, "chance", chance);
+    field(v, "spawnPlaces", spawnPlaces);
     field(v, "spawnPositions", spawnPositions);
     field(v, "controllerPositions", controllerPositions);
 }
@@ -43,11 +45,22 @@ bool OneBlockRoom::GenObject(const SceneObject& obj, int32_t idOfItem) {
 
 SceneObject& OneBlockRoom::spawn(const SceneObject& entityObj, uint8_t /*entityType*/) {
     Vec3 where = transform().position();
-    if (!spawnPositions.empty()) {
-        const size_t k = static_cast<size_t>(Random::Range(0, static_cast<int>(spawnPositions.size())));
-        where = spawnPositions[k]->position();
+    if (spawnCount() != 0) {
+        const size_t k = static_cast<size_t>(Random::Range(0, static_cast<int>(spawnCount())));
+        where = spawnPosition(k);
     }
     return Instantiate(entityObj, scene(), where, entityObj.transform().localRotation());
+}
+
+// A place is where a spawn object standing on the room's root at that local
+// position would be: the same walk up the same parents.
+Vec3 OneBlockRoom::spawnPosition(size_t i) const {
+    if (i < spawnPlaces.size()) return transform().transformPoint(spawnPlaces[i]);
+    const size_t object = i - spawnPlaces.size();
+    if (object >= spawnPositions.size()) {
+        throw IndexError("room \"" + this->object().name + "\" has no spawn position " + std::to_string(i));
+    }
+    return spawnPositions[object]->position();
 }
 
 void OneBlockRoom::findAllStorages() {

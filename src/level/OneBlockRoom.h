@@ -30,6 +30,10 @@ public:
     // A copy of entityObj at one of the spawn positions (or the room's position
     // without any); it is not put under the room.
     SceneObject& spawn(const SceneObject& entityObj, uint8_t entityType = 0);
+    // The places and then the spawn position objects: one spawn position each.
+    size_t spawnCount() const { return spawnPlaces.size() + spawnPositions.size(); }
+    // Where spawn position i stands in the world now.
+    Vec3 spawnPosition(size_t i) const;
     // Lists every storage under the room (a tool for authoring templates).
     void findAllStorages();
 
@@ -42,7 +46,10 @@ public:
     int32_t type = 0;
     int32_t biomID = 0;  // 0-based; a cell of biome b uses b - 1
     float chance = 1.0f; // weight among the templates of the same type and biome
-    std::vector<Ref<Transform>> spawnPositions;
+    // Spawn positions that are only a place in the room's frame, numbered first:
+    // the room tool writes these, and an object is an object in every copy.
+    std::vector<Vec3> spawnPlaces;
+    std::vector<Ref<Transform>> spawnPositions;      // numbered after the places
     std::vector<Ref<Transform>> controllerPositions; // authoring data only
 };
 

@@ -399,9 +399,9 @@ TEST_F(RoomTemplates, GateRoomsOpenWhollyForTheFuseBoxesOfAnySideWithinReach) {
                 EXPECT_GT(glm::dot(c->transform().position(), direction(side)), gateLine);
         }
         // Spawned in a gate room, the player stands between a gate and its doorway.
-        ASSERT_FALSE(room->spawnPositions.empty());
-        for (const auto& s : room->spawnPositions) {
-            const Vec3 p = s->position();
+        ASSERT_NE(room->spawnCount(), 0u);
+        for (size_t s = 0; s < room->spawnCount(); ++s) {
+            const Vec3 p = room->spawnPosition(s);
             bool outside = false;
             for (int32_t d : exits) {
                 float gateLine = -1e9f;
@@ -471,8 +471,8 @@ TEST_F(RoomTemplates, EverySpawnPointLooksOntoOpenFloorOrADoorwayWhicheverWayThe
         std::vector<const SceneObject*> gates;
         for (const GateScr* g : root.getComponentsInChildren<GateScr>(true)) gates.push_back(&g->object());
         const std::vector<WorldBox> solid = solidBoxes(root, gates);
-        for (size_t s = 0; s < room->spawnPositions.size(); ++s) {
-            const Vec3 eye = room->spawnPositions[s]->position() + Vec3(0.0f, kEye, 0.0f);
+        for (size_t s = 0; s < room->spawnCount(); ++s) {
+            const Vec3 eye = room->spawnPosition(s) + Vec3(0.0f, kEye, 0.0f);
             for (int d = 0; d < 4; ++d) {
                 ++views;
                 float hitAt = -1.0f;

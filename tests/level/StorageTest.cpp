@@ -260,5 +260,39 @@ TEST(OneBlockRoom, GenObjectTriesTheOtherStoragesAndSpawnsAtSpawnPoints) {
     EXPECT_NEAR(copy.transform().position().z, 1.0f, 1e-4f);
 }
 
+// The room tool writes spawn positions as places in the room's frame; a spawned
+// copy must stand exactly where it would at a spawn object, places numbered first.
+TEST(OneBlockRoom, SpawnsAtPlacesOnTheSameBitsAsAtSpawnObjects) {
+    const std::vector<Vec3> at = {{2.2f, 1.0f, 2.2f}, {-2.2f, 1.0f, -2.2f}, {2.2f, 1.0f, -2.2f}};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        std::vector<std::array<uint32_t, 3>> spots;
+        std::vector<RandomState> after;
+        for (const size_t places : {size_t{0}, size_t{1}, at.size()}) {
+            LevelScene level;
+            SceneObject& root = level.scene.create("Room", &level.gen->object());
+            root.transform().setLocalPosition(Vec3{24.0f * static_cast<float>(seed), 0.1f, 48.3f});
+            root.transform().setLocalEulerAngles(Vec3{0.0f, 90.0f * static_cast<float>(seed % 4) + 37.0f, 0.0f});
+            auto& room = root.addComponent<OneBlockRoom>();
+            room.spawnPlaces.assign(at.begin(), at.begin() + static_cast<std::ptrdiff_t>(places));
+            for (size_t i = places; i < at.size(); ++i) {
+                SceneObject& spot = level.scene.create("Spawn", &root);
+                spot.transform().setLocalPosition(at[i]);
+                room.spawnPositions.emplace_back(&spot.transform());
+            }
+            SceneObject& monster = level.scene.create("Crawler");
+            Random::initState(seed);
+            const Vec3 p = room.spawn(monster).transform().position();
+            std::array<uint32_t, 3> bits{};
+            std::memcpy(bits.data(), &p, sizeof(p));
+            spots.push_back(bits);
+            after.push_back(Random::state());
+        }
+        EXPECT_EQ(spots[1], spots[0]) << "seed " << seed;
+        EXPECT_EQ(spots[2], spots[0]) << "seed " << seed;
+        EXPECT_EQ(after[1], after[0]);
+        EXPECT_EQ(after[2], after[0]);
+    }
+}
+
 } // namespace
 } // namespace deeper

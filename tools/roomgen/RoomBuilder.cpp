@@ -300,13 +300,9 @@ void RoomBuilder::furnish() {
 }
 
 void RoomBuilder::spawnsAt(const std::vector<V3>& places) {
-    Node& spawns = root_.children[3];
-    for (const V3& p : places) {
-        const std::string name = "S" + std::to_string(spawnPaths_.size());
-        spawns.child(name, p);
-        spawnPaths_.push_back(name);
-    }
-    model_.spawnPositions = spawnPaths_.size();
+    // Spawn positions are places in the room's frame, not objects.
+    for (const V3& p : places) spawnPlaces_.push_back(toJson(p));
+    model_.spawnPositions = spawnPlaces_.size();
 }
 
 // Door points in the doorways, a ring of eight points round the middle, and the
@@ -357,7 +353,7 @@ void RoomBuilder::roomComponents() {
               {"biomID", biome_.id},
               {"chance", model_.chance},
               {"storages", refsTo(storages)},
-              {"spawnPositions", refsTo(spawnPaths_)}};
+              {"spawnPlaces", spawnPlaces_}};
     if (!controllerPaths_.empty()) room["controllerPositions"] = refsTo(controllerPaths_);
     root_.add("OneBlockRoom", room);
 

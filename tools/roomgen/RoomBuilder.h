@@ -49,7 +49,7 @@ private:
     std::unique_ptr<Furnisher> furnisher_;
     bool island_ = false;
     int elevatorSide_ = -1; // 4 for the middle of the room
-    std::vector<std::string> spawnPaths_;
+    Json spawnPlaces_ = Json::array();
     std::vector<std::string> controllerPaths_;
     int lampCount_ = 0;
 };
