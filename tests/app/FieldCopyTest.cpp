@@ -274,16 +274,8 @@ std::string firstDifference(const std::vector<std::string>& got, const std::vect
 }
 
 // Every prefab a tree names through an asset field, and the prefabs they name.
-class PrefabCollector final : public FieldVisitor {
+class PrefabCollector final : public ReferenceVisitor {
 public:
-    void visit(const char*, bool&) override {}
-    void visit(const char*, int32_t&) override {}
-    void visit(const char*, float&) override {}
-    void visit(const char*, std::string&) override {}
-    void visit(const char*, Vec2&) override {}
-    void visit(const char*, Vec3&) override {}
-    void visit(const char*, Vec4&) override {}
-    void visit(const char*, Quat&) override {}
     void visitRef(const char*, RefBase& ref, const RefType&) override {
         // The templates a scene holds itself: the door, the player, the monsters.
         auto* object = dynamic_cast<SceneObject*>(ref.getHandled());
