@@ -2,9 +2,11 @@
 
 #include "level/OneBlockRoom.h"
 #include "level/RoomTemplateCheck.h"
+#include "level/storageItemsGenerator.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/data/Instantiate.h"
 #include "platform/math/Random.h"
 
 #include <string>
@@ -47,6 +49,19 @@ void RoomsLIb::Initialize() {
         const auto b = static_cast<size_t>(room->biomID);
         roomsSorted[t][b].push_back(room);
         roomsMaxChances[t][b] += room->chance;
+        prepareCopyPlans(*room);
+    }
+}
+
+// The room and the loose items its storages may hold are copied by the thousand
+// when a level is placed: their plans are read while the catalogue loads.
+void RoomsLIb::prepareCopyPlans(const OneBlockRoom& room) {
+    prepareCopyPlan(room.object());
+    for (const Ref<storageItemsGenerator>& storage : room.storages) {
+        if (!storage) continue;
+        for (const AssetRef<Prefab>& item : storage->items) {
+            if (const Prefab* prefab = item.get()) prepareCopyPlan(prefab->root());
+        }
     }
 }
 

@@ -42,6 +42,7 @@ public:
 
 private:
     void checkSlot(int32_t type, int32_t biom) const;
+    static void prepareCopyPlans(const OneBlockRoom& room);
 };
 
 } // namespace deeper

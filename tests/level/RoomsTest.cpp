@@ -9,6 +9,7 @@
 #include "navigation/WayPoints.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/data/Instantiate.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,20 @@ TEST(RoomsLIb, PicksByRunningWeight) {
     EXPECT_THROW(lib.GetRandomRoom(5, 0), IndexError);
     EXPECT_THROW(lib.GetRandomRoom(0, 5), IndexError);
     EXPECT_THROW(lib.GetRandomRoom(-1, 0), IndexError);
+}
+
+// A catalogue reads the copy plans of its rooms (and their loose items) while it
+// loads, so that the first level placed does not; they go with their prefabs.
+TEST(RoomsLIb, ReadsItsRoomsCopyPlansAsItLoads) {
+    const size_t before = componentsHeldByCopyPlans();
+    size_t loaded = 0;
+    {
+        LevelScene level;
+        leveltest::addCatalogue(level.scene, "Loaded", {makeRoomTemplate({0, 0})});
+        loaded = componentsHeldByCopyPlans();
+        EXPECT_GT(loaded, before);
+    }
+    EXPECT_LT(componentsHeldByCopyPlans(), loaded) << "the room's plan went with its prefab";
 }
 
 TEST(RoomsLIb, RefusesBadTemplatesNamingThem) {

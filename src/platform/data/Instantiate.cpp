@@ -440,6 +440,14 @@ SceneObject& copyNamed(const SceneObject& original, Scene& scene, Transform* par
 
 CopyPlanScope::CopyPlanScope() { ++plans().scopes; }
 
+void prepareCopyPlan(const SceneObject& root) {
+    Plans& p = plans();
+    if (root.activeInHierarchy() || !p.lastingHolderOf(root)) return;
+    ++p.scopes;
+    planFor(root);
+    --p.scopes;
+}
+
 CopyPlanScope::~CopyPlanScope() {
     Plans& p = plans();
     if (--p.scopes == 0) std::erase_if(p.byRoot, [](const KeptPlan& k) { return !k.holder; });

@@ -53,6 +53,10 @@ void keepCopyPlansUnder(const SceneObject& holder);
 void dropCopyPlansUnder(const SceneObject& holder);
 // The holder goes: its plans go, and no more are kept for it.
 void stopKeepingCopyPlansUnder(const SceneObject& holder);
+// Reads the plan of a tree under a lasting holder now, if it has none: a scene
+// that will copy its templates soon reads them while it loads, and their plans'
+// parts then lie together, away from what the copies make.
+void prepareCopyPlan(const SceneObject& root);
 // The components the plans hold (each planned component of a type copied from a
 // prototype has one): tests that count live objects leave them out.
 size_t componentsHeldByCopyPlans();

@@ -162,6 +162,13 @@ TEST_F(PrefabFixture, APrefabsPlanOutlivesItsScopeUntilItsTreeIsEdited) {
     EXPECT_EQ(copyBoth(), std::pair(1, 2)) << "the prefab's plan was kept, the scene template's read again";
     prefab->editableRoot().getComponent<Linker>()->count = 3;
     EXPECT_EQ(copyBoth(), std::pair(3, 2)) << "editing the prefab drops its plan";
+    // A plan read ahead, outside any scope, serves the next scope.
+    prefab->editableRoot().getComponent<Linker>()->count = 4;
+    prepareCopyPlan(prefab->root());
+    prepareCopyPlan(sceneTemplate); // not a prefab's: nothing is kept
+    onPrefab.count = 5;
+    onSceneTemplate.count = 5;
+    EXPECT_EQ(copyBoth(), std::pair(4, 5));
 }
 
 // The copy walks a list's entries for references only when the first holds one,
