@@ -355,19 +355,17 @@ Plans& plans() {
     return *kept;
 }
 
-// The plan of a template, read now if it was not yet; nullptr when the tree may
-// still change (no scope open, or a live tree).
-const TreePlan* planFor(const SceneObject& root) {
+// The kept plan of a template (not a live tree), read now if it was not yet.
+const TreePlan& keptPlan(const SceneObject& root) {
     Plans& p = plans();
-    if (p.scopes == 0 || root.activeInHierarchy()) return nullptr;
     auto it = p.find(root);
     const bool known = it != p.byRoot.end() && it->root == &root;
     // A later object at the same address is another tree.
     if (known && it->plan->rootIndex == root.handleIndex() && it->plan->rootGeneration == root.handleGeneration()) {
-        return it->plan.get();
+        return *it->plan;
     }
     std::unique_ptr<TreePlan> fresh = readPlan(root);
-    const TreePlan* read = fresh.get();
+    const TreePlan& read = *fresh;
     it = p.find(root); // reading made components, whose constructors might have copied something
     const SceneObject* holder = p.lastingHolderOf(root);
     if (it != p.byRoot.end() && it->root == &root) {
@@ -377,6 +375,13 @@ const TreePlan* planFor(const SceneObject& root) {
         p.byRoot.insert(it, KeptPlan{&root, std::move(fresh), holder});
     }
     return read;
+}
+
+// The plan to copy a tree from; nullptr when the tree may still change (no scope
+// open, or a live tree).
+const TreePlan* planFor(const SceneObject& root) {
+    if (plans().scopes == 0 || root.activeInHierarchy()) return nullptr;
+    return &keptPlan(root);
 }
 
 // The lists one copy works with, kept between copies: a level makes thousands of
@@ -440,14 +445,6 @@ SceneObject& copyNamed(const SceneObject& original, Scene& scene, Transform* par
 
 CopyPlanScope::CopyPlanScope() { ++plans().scopes; }
 
-void prepareCopyPlan(const SceneObject& root) {
-    Plans& p = plans();
-    if (root.activeInHierarchy() || !p.lastingHolderOf(root)) return;
-    ++p.scopes;
-    planFor(root);
-    --p.scopes;
-}
-
 CopyPlanScope::~CopyPlanScope() {
     Plans& p = plans();
     if (--p.scopes == 0) std::erase_if(p.byRoot, [](const KeptPlan& k) { return !k.holder; });
@@ -466,6 +463,10 @@ size_t componentsHeldByCopyPlans() {
         for (const TreePlan::ComponentPart& c : k.plan->components) held += c.prototype ? 1 : 0;
     }
     return held;
+}
+
+void prepareCopyPlan(const SceneObject& root) {
+    if (!root.activeInHierarchy() && plans().lastingHolderOf(root)) keptPlan(root);
 }
 
 void dropCopyPlansUnder(const SceneObject& holder) {
