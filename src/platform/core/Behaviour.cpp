@@ -11,7 +11,7 @@ Behaviour::~Behaviour() {
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    scene().refreshBehaviour(*this);
+    scene().refreshBehaviour(object(), *this);
 }
 
 SequenceHandle Behaviour::startSequence(std::string name, Sequence sequence) {

@@ -204,11 +204,7 @@ void Scene::dropEmptyTails() {
     while (!pendingStarts_.empty() && !pendingStarts_.back()) pendingStarts_.pop_back();
 }
 
-void Scene::refreshBehaviour(Behaviour& b) {
-    if (batchDepth_ > 0) {
-        addToBatch(b.object());
-        return;
-    }
+void Scene::refreshBehaviourNow(Behaviour& b) {
     const Walk walk(walking_, b.object());
     refreshLive(b, walk);
 }

@@ -91,7 +91,17 @@ private:
         batched_.push_back(&object);
     }
     class Walk;
-    void refreshBehaviour(Behaviour& behaviour);
+    // A behaviour of object was added or switched: while a batch is open (a copy
+    // being made) it only marks its object to wake, inline, since a level adds
+    // tens of thousands; otherwise its hooks are due now.
+    void refreshBehaviour(SceneObject& object, Behaviour& behaviour) {
+        if (batchDepth_ > 0) {
+            addToBatch(object);
+        } else {
+            refreshBehaviourNow(behaviour);
+        }
+    }
+    void refreshBehaviourNow(Behaviour& behaviour);
     void refreshLive(Behaviour& behaviour, const Walk& walk);
     void wake(Behaviour& behaviour);
     void enterLive(Behaviour& behaviour);

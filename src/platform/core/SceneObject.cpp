@@ -19,14 +19,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
-    if (auto* behaviour = added.asBehaviour()) {
-        // While a copy is made, its behaviours only mark their object to wake.
-        if (scene_->batchDepth_ > 0) {
-            scene_->addToBatch(*this);
-        } else {
-            scene_->refreshBehaviour(*behaviour);
-        }
-    }
+    if (auto* behaviour = added.asBehaviour()) scene_->refreshBehaviour(*this, *behaviour);
     return added;
 }
 
